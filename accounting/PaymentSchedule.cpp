@@ -16,7 +16,8 @@ constexpr char16_t kScheduleSelect[] =
     u"FatturaScadenze.DataPagamento, FatturaScadenze.Dettagli, Fornitor.Fornitore, Clienti.NominativoVisualizzato as "
     u"Cliente, ModPagamento.Descrizione AS ModalitaPagamento, FatturaScadenze.Tipo, FatturaScadenze.Importo, "
     u"FatturaScadenze.Note, FatturaScadenze.Pagato, Bank.Iban, fattura.Data AS DataFattura, fattura.Num AS "
-    u"NumeroFattura, fattura.SerieFatturazione, Fornitor.Id AS IdeFornitore, Clienti.Id AS IdeCliente FROM ((((FatturaScadenze LEFT JOIN Fornitor ON "
+    u"NumeroFattura, fattura.SerieFatturazione, Fornitor.Id AS IdeFornitore, Clienti.Id AS IdeCliente, fattura.ID AS "
+    u"IdeFattura, ModPagamento.id AS IdeModPagamento, Bank.Id AS IdeBanca FROM ((((FatturaScadenze LEFT JOIN Fornitor ON "
     u"FatturaScadenze.Fornitore_id = Fornitor.Id) LEFT JOIN Clienti ON FatturaScadenze.Cliente_id = Clienti.Id) LEFT "
     u"JOIN ModPagamento ON FatturaScadenze.ModPagamento_Id = ModPagamento.id) LEFT JOIN Bank ON "
     u"FatturaScadenze.Banca_ID = Bank.Id) LEFT JOIN fattura ON FatturaScadenze.Fattura_ID = fattura.ID";

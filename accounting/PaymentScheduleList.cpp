@@ -158,7 +158,11 @@ void PrepareScheduleView(ScheduleView view) {
   // as the grid scrolls to them; a title's sort and "cerca" order and filter
   // every instalment of the view.
   list.setPaging(u"Id"_s, forms::ValueListModel::kPage);
-  list.setJoinedSortColumns({u"Fornitore"_s, u"Cliente"_s});
+  // A title of a joined table's column sorts by that table's index, joined
+  // by the key the view holds; the instalment's own columns have indexes
+  // that give each one's order and then the view's.
+  list.setJoinedSortColumns({u"Fornitore"_s, u"Cliente"_s, u"DataFattura"_s, u"NumeroFattura"_s,
+                             u"SerieFatturazione"_s, u"ModalitaPagamento"_s, u"Iban"_s});
   // The view's order and its columns' sorts come from indexes: the open
   // and a title's click read the keys of the first page alone.
   list.setKeysReadAsNeeded(true);

@@ -429,7 +429,8 @@ QStringList layoutDifferences(archive::Connection& connection, bool apply) {
       const auto present = archiveColumns(connection, table);
       const QStringList columns = m.captured(3).split(u',');
       if (present.empty() || !std::all_of(columns.begin(), columns.end(), [&](const QString& c) {
-            return present.contains(c.trimmed().toLower());
+            // A column may be followed by its direction ("Importo DESC").
+            return present.contains(c.trimmed().section(u' ', 0, 0).toLower());
           }))
         continue;
     }

@@ -3186,6 +3186,7 @@ CREATE INDEX IX_Pagamenti_Rimessa_ID ON Pagamenti (Rimessa_ID);
 CREATE INDEX IX_SpedizioniFiles_Spedizione_ID ON SpedizioniFiles (Spedizione_ID);
 CREATE INDEX IX_Tariffe_Cliente_id ON Tariffe (Cliente_id);
 CREATE INDEX IX_Tariffe_ProvinciaSigla ON Tariffe (ProvinciaSigla);
+CREATE INDEX IX_Bank_Iban ON Bank (Iban);
 CREATE INDEX IX_Borderau_Cliente_id ON Borderau (Cliente_id);
 CREATE INDEX IX_Borderau_Codice ON Borderau (Codice);
 CREATE INDEX IX_Borderau_Data ON Borderau (Data);
@@ -3247,6 +3248,7 @@ CREATE INDEX IX_fattura_DataRegistrazione ON fattura (DataRegistrazione);
 CREATE INDEX IX_fattura_Storico_Carico_Data ON fattura (Storico, Carico, Data);
 CREATE INDEX IX_fattura_Storico_Carico_DataRegistrazione ON fattura (Storico, Carico, DataRegistrazione);
 CREATE INDEX IX_fattura_Num ON fattura (Num);
+CREATE INDEX IX_fattura_SerieFatturazione ON fattura (SerieFatturazione);
 CREATE INDEX IX_fattura_ProgressivoCarico ON fattura (ProgressivoCarico);
 CREATE INDEX IX_fattura_Finanzia_id ON fattura (Finanzia_id);
 CREATE INDEX IX_fattura_Banca_ID ON fattura (Banca_ID);
@@ -3264,6 +3266,7 @@ CREATE INDEX IX_FatturaDettaglio_Righe_Borderau_id ON FatturaDettaglio_Righe (Bo
 CREATE INDEX IX_FatturaBorderau_righe_Fattura_ID ON FatturaBorderau_righe (Fattura_ID);
 CREATE INDEX IX_FatturaBorderau_righe_Borderau_ID ON FatturaBorderau_righe (Borderau_ID);
 CREATE INDEX IX_ModPagamento_PA_ModalitaPagamento_Codice ON ModPagamento (PA_ModalitaPagamento_Codice);
+CREATE INDEX IX_ModPagamento_Descrizione ON ModPagamento (Descrizione);
 CREATE INDEX IX_NotaCreditoRighe_NotaCredito_ID ON NotaCreditoRighe (NotaCredito_ID);
 CREATE INDEX IX_NotaCreditoRighe_Fattura_ID ON NotaCreditoRighe (Fattura_ID);
 CREATE INDEX IX_NotaCreditoRighe_Iva_Id ON NotaCreditoRighe (Iva_Id);
@@ -3318,6 +3321,13 @@ CREATE INDEX IX_FatturaScadenze_Pagato_DataPagamento ON FatturaScadenze (Pagato,
 CREATE INDEX IX_FatturaScadenze_Finanzia_id ON FatturaScadenze (Finanzia_id);
 CREATE INDEX IX_FatturaScadenze_Banca_ID ON FatturaScadenze (Banca_ID);
 CREATE INDEX IX_FatturaScadenze_ModPagamento_Id ON FatturaScadenze (ModPagamento_Id);
+CREATE INDEX IX_FatturaScadenze_DataPagamento_DataScadenza_Numero ON FatturaScadenze (DataPagamento, DataScadenza, Numero);
+CREATE INDEX IX_FatturaScadenze_Importo_DataScadenza_Numero ON FatturaScadenze (Importo, DataScadenza, Numero);
+CREATE INDEX IX_FatturaScadenze_ImportoDesc_DataScadenza_Numero ON FatturaScadenze (Importo DESC, DataScadenza, Numero);
+CREATE INDEX IX_FatturaScadenze_Operazione_DataScadenza_Numero ON FatturaScadenze (Operazione, DataScadenza, Numero);
+CREATE INDEX IX_FatturaScadenze_OperazioneDesc_DataScadenza_Numero ON FatturaScadenze (Operazione DESC, DataScadenza, Numero);
+CREATE INDEX IX_FatturaScadenze_Dettagli_DataScadenza_Numero ON FatturaScadenze (Dettagli, DataScadenza, Numero);
+CREATE INDEX IX_FatturaScadenze_DettagliDesc_DataScadenza_Numero ON FatturaScadenze (Dettagli DESC, DataScadenza, Numero);
 CREATE INDEX IX_TempFatturaScadenzeCumulativo_NomeComputer ON TempFatturaScadenzeCumulativo (NomeComputer);
 CREATE INDEX IX_TempFatturaScadenzeCumulativo_Scadenza_Id ON TempFatturaScadenzeCumulativo (Scadenza_Id);
 -- One settlement per year and period, also when two workstations add at once.

@@ -179,6 +179,68 @@ TEST_F(PaymentScheduleList, APagedViewShowsEveryRowInTheViewsOrderSortedAndFilte
   });
 }
 
+// Every title of both payments lists, clicked once and twice on three pages
+// of instalments, orders the whole view as the rows read at once sort:
+// amounts, dates and numbers with ties and empty ones, texts that differ in
+// case alone, and the columns of the joined tables with rows that have no
+// row there (none named, or one that is gone) or one with the column empty.
+TEST_F(PaymentScheduleList, EveryTitleSortsTheWholeViewAsTheRowsReadAtOnceSort) {
+  constexpr int kPaid = 600;
+  archive::TransactionGuard work(archive_->connection());
+  addDocument(30, true, 2);
+  addDocument(31, false, 2);
+  exec(u"update fattura set SerieFatturazione = Null, Data = #03/12/2026# where ID = 30"_s);
+  exec(u"update fattura set SerieFatturazione = 'b', Num = 10 where ID = 31"_s);
+  exec(u"update ModPagamento set Descrizione = Null where Id = 2"_s);
+  const QString texts[] = {u"rata"_s, u"Rata"_s, u"RATA"_s, u"acconto"_s, u"Saldo"_s};
+  for (int i = 0; i < kPaid; ++i) {
+    const bool supplier = i % 2 == 0;
+    const QString kind = supplier ? (i % 4 ? u"C"_s : u"B"_s) : (i % 4 == 1 ? u"F"_s : u"N"_s);
+    addInstalment(100 + i, supplier ? (i % 3 ? 20 : 30) : (i % 3 ? 10 : 31), kind, 10 + (i * 37) % 7,
+                  QDate(2025, 1, 1).addDays((i * 7919) % 40), texts[i % 5], 1 + i / 2 % 2);
+  }
+  exec(u"update FatturaScadenze set Pagato = true, DataPagamento = DateAdd('d', Id Mod 9, #02/01/2026#), "
+       u"Dettagli = Iif(Id Mod 4 = 0, Null, Iif(Id Mod 4 = 1, 'cro', 'CRO ' & (Id Mod 3))), "
+       u"ModPagamento_Id = Iif(Id Mod 5 = 0, Null, 1 + Id Mod 2), Banca_ID = Iif(Id Mod 6 = 0, 9, Id Mod 3), "
+       u"Importo = Iif(Id Mod 11 = 0, Null, Importo), Numero = Id Mod 2 where Id >= 100"_s);
+  exec(u"update FatturaScadenze set Fattura_ID = Null, Fornitore_id = Null, Cliente_id = Null where Id Mod 13 = 0"_s);
+  exec(u"update FatturaScadenze set Fattura_ID = 99, Fornitore_id = 9, Cliente_id = 9 where Id Mod 17 = 0"_s);
+  work.commit();
+  const auto idsOf = [](archive::Query& q) {
+    QList<int> out;
+    for (int r = 0; r < q.recordCount(); ++r) out << q.valueAt(r, q.fieldIndex(u"Id"_s)).toInt();
+    return out;
+  };
+  for (const accounting::ScheduleView view :
+       {accounting::ScheduleView::SupplierPayments, accounting::ScheduleView::CustomerPayments}) {
+    archive::Query whole(&archive_->connection());
+    whole.setSql(accounting::ScheduleViewSql(view));
+    whole.open();
+    ASSERT_GT(whole.recordCount(), kPaid / 2);
+    openView(view, [&](Driver&) {
+      const forms::DbGrid& grid = *list().DBGrid1;
+      for (int column = 0; column < grid.columnCount(); ++column) {
+        if (!grid.column(column).visible) continue;
+        const QString field = grid.column(column).fieldName;
+        for (const bool twice : {false, true}) {
+          SCOPED_TRACE(field.toStdString() + (twice ? " DESC" : " ASC"));
+          rows().setSort(QString());
+          rows().requery();
+          list().DBGrid1TitleClick(column);
+          if (twice) list().DBGrid1TitleClick(column);
+          EXPECT_LT(rows().rowsRead(), kPaid / 2);
+          // Ties in the view's own order, then by the key.
+          whole.setSort(field + (twice ? u" DESC"_s : u" ASC"_s) + u", DataScadenza ASC, Numero ASC, Id ASC"_s);
+          EXPECT_EQ(ids(), idsOf(whole).mid(0, rows().recordCount()));
+          rows().fetchAll();
+          EXPECT_EQ(ids(), idsOf(whole));
+        }
+      }
+      rows().setSort(QString());
+    });
+  }
+}
+
 TEST_F(PaymentScheduleList, OverdueRowsAreRedAndTheFilterBoxesNarrowTheRows) {
   exec(u"update Clienti set NominativoVisualizzato = 'Dell''Orto' where Id = 2"_s);
   exec(u"update FatturaScadenze set Cliente_id = 2 where Id = 2"_s);

@@ -9,7 +9,7 @@
 //
 // Each list opened as the main window's button opens it (the first page
 // shown and painted), its grid dragged to its end, and a title clicked
-// (the supplier's or customer's name, the due date, the amount), each
+// (each of the grid's, once and twice), each
 // beside its bare twin: every row of the view's own statement read straight
 // on SQLite (replay_ms, and the job's time over it: ratio). Counter
 // longest_ms: the longest the window was held by one step of the job.
@@ -142,18 +142,22 @@ void BM_ScheduleScrolledToTheEnd(benchmark::State& state) {
   state.counters["steps"] = steps;
 }
 
-// The title of `field`'s column clicked: the whole view sorted by it.
-void BM_ScheduleTitleSort(benchmark::State& state, const char* field) {
+// The title of `field`'s column clicked (a second time with `again`: the
+// descending order): the whole view sorted by it, the keys of its first
+// page read in the new order.
+void BM_ScheduleTitleSort(benchmark::State& state, const char* field, bool again = false) {
   const accounting::ScheduleView view = viewOf(state);
-  const auto unsorted = [view] {
+  const auto click = [field] {
+    TfrmScadenziario& w = *frmScadenziario;
+    w.DBGrid1TitleClick(w.DBGrid1->columnOfField(QString::fromLatin1(field)));
+  };
+  const auto unsorted = [view, again, click] {
     form_DB->TableCercaFattureScadenze->close();
     form_DB->TableCercaFattureScadenze->setSort(QString());
     shown(view);
+    if (again) click();
   };
-  scheduleJob(state, unsorted, [field] {
-    TfrmScadenziario& w = *frmScadenziario;
-    return held([&w, field] { w.DBGrid1TitleClick(w.DBGrid1->columnOfField(QString::fromLatin1(field))); });
-  });
+  scheduleJob(state, unsorted, [click] { return held(click); });
 }
 
 void BM_ScheduleCounterpartSort(benchmark::State& state) {
@@ -170,7 +174,19 @@ void scheduleCases(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_ScheduleOpened)->Apply(scheduleCases);
 BENCHMARK(BM_ScheduleScrolledToTheEnd)->Apply(scheduleCases);
 BENCHMARK(BM_ScheduleCounterpartSort)->Apply(scheduleCases);
-BENCHMARK_CAPTURE(BM_ScheduleTitleSort, DataScadenza, "DataScadenza")->Apply(scheduleCases);
-BENCHMARK_CAPTURE(BM_ScheduleTitleSort, Importo, "Importo")->Apply(scheduleCases);
+// Every title of the grid but the counterpart's, which the view's side
+// shows alone (BM_ScheduleCounterpartSort), clicked once and twice.
+constexpr const char* kTitles[] = {"DataScadenza", "DataPagamento", "Operazione",        "Importo",
+                                   "DataFattura",  "NumeroFattura", "SerieFatturazione", "ModalitaPagamento",
+                                   "Iban",         "Dettagli"};
+const bool kTitleSorts = [] {
+  for (const bool again : {false, true})
+    for (const char* title : kTitles)
+      benchmark::RegisterBenchmark(
+          (std::string("BM_ScheduleTitleSort/") + title + (again ? "/DESC" : "")).c_str(),
+          [title, again](benchmark::State& state) { BM_ScheduleTitleSort(state, title, again); })
+          ->Apply(scheduleCases);
+  return true;
+}();
 
 }  // namespace

@@ -519,6 +519,19 @@ void Query::Impl::readOwnOrder(Connection::Impl& ci) {
   ownOrder = terms;
 }
 
+namespace {
+
+// A term of a sort's keys: texts compare as the archive compares them;
+// numbers and dates (stored as their ISO text, which the folding leaves as
+// it is) in their own order, so that an index on the column can give it.
+QString sortTerm(const QString& column, FieldKind kind, bool descending) {
+  const bool text = kind == FieldKind::String || kind == FieldKind::Memo || kind == FieldKind::Unknown;
+  return column + (text ? QStringLiteral(" COLLATE ") + QLatin1String(sql::kNoCaseCollation) : QString()) +
+         (descending ? QStringLiteral(" DESC") : QString());
+}
+
+}  // namespace
+
 bool Query::Impl::readJoinedKeys(Connection::Impl& ci) {
   if (sortKeys.size() != 1) return false;
   const ColumnInfo& sorted = columns[std::size_t(sortKeys.front().column)];
@@ -527,39 +540,72 @@ bool Query::Impl::readJoinedKeys(Connection::Impl& ci) {
     return false;
   const ColumnInfo& joinKey = columns[std::size_t(sorted.keyColumn)];
   if (joinKey.table.compare(sorted.table, Qt::CaseInsensitive) != 0 || joinKey.column.isEmpty()) return false;
+  const bool descending = sortKeys.front().descending;
   const QString text = sql.join(u'\n');
   const QString inner = sql::translate(pagedText).text;
+  QStringList ties;
+  for (const QString& term : ownOrder) ties << QStringLiteral("q.") + term;
+  ties << QStringLiteral("q.") + quotedName(pageKey);
   // The table walked by its index on the column, each of its rows joined to
   // the result's rows that hold its key (CROSS JOIN keeps the table outside,
   // so that no sort of every row is needed): the order of the generic sort,
   // its ties by the statement's own order and the key, for every row that
-  // has a row of the table.
-  QStringList order{QStringLiteral("o.") + quotedName(sorted.column) + QStringLiteral(" COLLATE ") +
-                    QLatin1String(sql::kNoCaseCollation) + (sortKeys.front().descending ? QStringLiteral(" DESC") : QString())};
-  for (const QString& term : ownOrder) order << QStringLiteral("q.") + term;
-  order << QStringLiteral("q.") + quotedName(pageKey);
-  const QString keys = QStringLiteral("SELECT q.%1 FROM %2 AS o CROSS JOIN (%3) AS q ON q.%4 = o.%5 ORDER BY %6")
-                           .arg(quotedName(pageKey), quotedName(sorted.table), inner, quotedName(joinKey.name),
-                                quotedName(joinKey.column), order.join(QStringLiteral(", ")));
-  // A row with no row of the table (no key, or the key of none) has its
-  // place among the others by the generic sort alone: with every key of the
-  // result read, the walk finds fewer; with the first page's alone, a row
-  // of the result holds no key of the table.
+  // has a row of the table with a value in the column.
+  const QString walk =
+      QStringLiteral("SELECT q.%1 FROM %2 AS o CROSS JOIN q ON q.%3 = o.%4 WHERE o.%5 IS NOT NULL ORDER BY %6")
+          .arg(quotedName(pageKey), quotedName(sorted.table), quotedName(joinKey.name), quotedName(joinKey.column),
+               quotedName(sorted.column),
+               (QStringList{sortTerm(QStringLiteral("o.") + quotedName(sorted.column), sorted.kind, descending)} + ties)
+                   .join(QStringLiteral(", ")));
+  // The rows with no value (no row of the table, the key of none, or a row
+  // with none in the column) tie, before the others as the generic sort
+  // puts them, after them descending: in the statement's own order, read
+  // only when the page reaches them.
+  const QString empty = QStringLiteral("SELECT q.%1 FROM q WHERE q.%2 IS NULL ORDER BY %3")
+                            .arg(quotedName(pageKey), quotedName(sorted.name), ties.join(QStringLiteral(", ")));
+  // The result named once (its parameters bound once), read where each
+  // part names it as a subquery would be, not kept aside whole.
+  const auto over = [&inner](const QString& keys) {
+    return QStringLiteral("WITH q AS NOT MATERIALIZED (%1) %2").arg(inner, keys);
+  };
   if (keysAsNeeded) {
-    sqlite3_stmt* stmt =
-        ci.prepare(QStringLiteral("SELECT 1 FROM (%1) AS q WHERE q.%2 IS NULL LIMIT 1").arg(inner, quotedName(joinKey.name)),
-                   text);
-    StatementUse use(ci, stmt);
-    bindParameters(stmt, parameters, text);
-    const int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_ROW) return false;
-    if (rc != SQLITE_DONE) ci.fail(text);
-    readFirstKeys(ci, keys);
+    // Descending, the rows with no value are read only when the page gets
+    // to them. Ascending they come first: when the result has none (which
+    // only a reading of its rows tells) the walk alone gives the keys. A
+    // page's worth of rows in the statement's order is looked at first,
+    // which finds such rows at once where they are many.
+    const auto anyRow = [&](const QString& keys) {
+      sqlite3_stmt* stmt = ci.prepare(over(keys), text);
+      StatementUse use(ci, stmt);
+      bindParameters(stmt, parameters, text);
+      const int rc = sqlite3_step(stmt);
+      if (rc != SQLITE_ROW && rc != SQLITE_DONE) ci.fail(text);
+      return rc == SQLITE_ROW;
+    };
+    const QString value = QStringLiteral("q.") + quotedName(sorted.name);
+    const bool none =
+        !descending &&
+        !anyRow(QStringLiteral("SELECT 1 FROM (SELECT %1 AS v FROM q ORDER BY %2 LIMIT %3) WHERE v IS NULL LIMIT 1")
+                    .arg(value, ties.join(QStringLiteral(", ")))
+                    .arg(pageRows + 1)) &&
+        !anyRow(QStringLiteral("SELECT 1 FROM q WHERE %1 IS NULL LIMIT 1").arg(value));
+    // Each part keeps its order (a LIMIT keeps the engine from leaving out
+    // the ORDER BY of a subquery), the page's place in the whole.
+    const auto part = [](const QString& keys) { return QStringLiteral("SELECT * FROM (%1 LIMIT -1)").arg(keys); };
+    readFirstKeys(ci, over(none         ? walk
+                           : descending ? part(walk) + QStringLiteral(" UNION ALL ") + part(empty)
+                                        : part(empty) + QStringLiteral(" UNION ALL ") + part(walk)));
     return true;
   }
   readKeysLeft();
-  std::vector<QVariant> found = keysOf(ci, keys, parameters, text, 0, 0);
-  if (found.size() != pageKeys.size()) return false;
+  // With every key of the result read, a walk that finds them all leaves
+  // none with no value.
+  std::vector<QVariant> found = keysOf(ci, over(walk), parameters, text, 0, 0);
+  if (found.size() != pageKeys.size()) {
+    const std::vector<QVariant> none = keysOf(ci, over(empty), parameters, text, 0, 0);
+    if (found.size() + none.size() != pageKeys.size()) return false;
+    found.insert(descending ? found.end() : found.begin(), none.begin(), none.end());
+  }
   pageKeys = std::move(found);
   nextKey = 0;
   return true;
@@ -640,14 +686,7 @@ bool Query::Impl::sortPages(Connection::Impl& ci) {
     // statement's result knows.
     const QString& name = columns[std::size_t(k.column)].name;
     if (name.contains(u'.') || name.contains(u']')) return false;
-    // Texts compare as the archive compares them; numbers and dates (stored
-    // as their ISO text, which the folding leaves as it is) in their own
-    // order, so that an index on the column can give it.
-    const FieldKind kind = columns[std::size_t(k.column)].kind;
-    const bool text = kind == FieldKind::String || kind == FieldKind::Memo || kind == FieldKind::Unknown;
-    terms << u'[' + name + u']' +
-                 (text ? QStringLiteral(" COLLATE ") + QLatin1String(sql::kNoCaseCollation) : QString()) +
-                 (k.descending ? QStringLiteral(" DESC") : QString());
+    terms << sortTerm(u'[' + name + u']', columns[std::size_t(k.column)].kind, k.descending);
   }
   if (!readJoinedKeys(ci)) readKeys(terms);
   records.reset(columnCount());

@@ -315,6 +315,41 @@ TEST(UpgradeArchiveLayout, GivesAnOlderArchiveTheIndexesOfTheShipmentsByPostcode
   EXPECT_TRUE(schema::upgradeArchiveLayout(c).isEmpty());
 }
 
+// An archive of the layout before the indexes of the payments lists' sorts
+// gets each of them, a descending one too, its rows kept, and a second run
+// finds nothing to do.
+TEST(UpgradeArchiveLayout, GivesAnOlderArchiveTheIndexesOfThePaymentsListsSorts) {
+  TempArchive archive;
+  archive::Connection& c = archive.connection();
+  c.execute(QStringLiteral("INSERT INTO FatturaScadenze (Importo, Operazione, Numero) VALUES (12.5, 'Rata', 1)"));
+  const std::pair<const char*, const char*> indexes[] = {
+      {"FatturaScadenze", "IX_FatturaScadenze_DataPagamento_DataScadenza_Numero"},
+      {"FatturaScadenze", "IX_FatturaScadenze_Importo_DataScadenza_Numero"},
+      {"FatturaScadenze", "IX_FatturaScadenze_ImportoDesc_DataScadenza_Numero"},
+      {"FatturaScadenze", "IX_FatturaScadenze_Operazione_DataScadenza_Numero"},
+      {"FatturaScadenze", "IX_FatturaScadenze_OperazioneDesc_DataScadenza_Numero"},
+      {"FatturaScadenze", "IX_FatturaScadenze_Dettagli_DataScadenza_Numero"},
+      {"FatturaScadenze", "IX_FatturaScadenze_DettagliDesc_DataScadenza_Numero"},
+      {"fattura", "IX_fattura_SerieFatturazione"},
+      {"ModPagamento", "IX_ModPagamento_Descrizione"},
+      {"Bank", "IX_Bank_Iban"}};
+  for (const auto& [table, index] : indexes)
+    c.execute(QStringLiteral("DROP INDEX %1 ON %2").arg(QLatin1String(index), QLatin1String(table)));
+  const QStringList changes = schema::upgradeArchiveLayout(c);
+  for (const auto& [table, index] : indexes)
+    EXPECT_TRUE(changes.contains(QStringLiteral("%1: indice %2 aggiunto").arg(QLatin1String(table), QLatin1String(index))))
+        << index << "\n" << changes.join(u'\n').toStdString();
+  EXPECT_EQ(changes.size(), int(std::size(indexes))) << changes.join(u'\n').toStdString();
+  EXPECT_EQ(scalar(c, QStringLiteral("SELECT sql FROM sqlite_master WHERE name = "
+                                     "'FatturaScadenze_IX_FatturaScadenze_ImportoDesc_DataScadenza_Numero'"))
+                .toString(),
+            QStringLiteral("CREATE INDEX \"FatturaScadenze_IX_FatturaScadenze_ImportoDesc_DataScadenza_Numero\" ON "
+                           "\"FatturaScadenze\" (\"Importo\" DESC, \"DataScadenza\", \"Numero\")"));
+  EXPECT_EQ(scalar(c, QStringLiteral("SELECT Operazione FROM FatturaScadenze WHERE Importo = 12.5")).toString(),
+            QStringLiteral("Rata"));
+  EXPECT_TRUE(schema::upgradeArchiveLayout(c).isEmpty());
+}
+
 // An archive checked once and unchanged since is not read again, table by
 // table; a change of its layout by another program since (an index dropped
 // straight on the engine) is found and mended at the next check.

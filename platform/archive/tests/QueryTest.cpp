@@ -993,7 +993,7 @@ TEST_F(QueryTest, ASortOnAColumnOfATableJoinedByItsKeyWalksItsIndex) {
     return out;
   };
   bool asNeeded = false;
-  const auto sortedBy = [&](const QString& sort, bool joined, bool* walked) {
+  const auto sortedBy = [&](const QString& sort, bool joined, bool* walked, QList<int>* firstPage = nullptr) {
     Query paged(db.get());
     paged.setSql(text);
     paged.addParameter(0);
@@ -1008,6 +1008,7 @@ TEST_F(QueryTest, ASortOnAColumnOfATableJoinedByItsKeyWalksItsIndex) {
     if (walked)
       *walked = std::any_of(ran.begin(), ran.end(), [](const StatementRun& r) { return r.text.contains(QStringLiteral("CROSS JOIN")); });
     EXPECT_EQ(paged.rowsRead(), 3);
+    if (firstPage) *firstPage = idsOf(paged);
     paged.fetchAll();
     return idsOf(paged);
   };
@@ -1023,17 +1024,32 @@ TEST_F(QueryTest, ASortOnAColumnOfATableJoinedByItsKeyWalksItsIndex) {
   asNeeded = false;
   EXPECT_EQ(sortedBy(QStringLiteral("Categoria ASC"), true, nullptr), (QList<int>{2, 6, 10, 4, 7, 9, 1, 3, 5, 8}));
 
-  // A customer of no category, and one of a category that is gone.
+  // A customer of no category, one of a category that is gone and one of a
+  // category with no description: still the walk, each in the place of the
+  // generic sort (first ascending, last descending, among their ties by
+  // the key).
   db->execute(QStringLiteral("INSERT INTO Clienti (Nome, Annullato) VALUES ('Senza', false)"));
   db->execute(QStringLiteral("INSERT INTO Clienti (Nome, Annullato, Categoria_id) VALUES ('Persa', false, 99)"));
+  db->execute(QStringLiteral("INSERT INTO Categorie (Descrizione) VALUES (Null)"));
+  db->execute(QStringLiteral("INSERT INTO Clienti (Nome, Annullato, Categoria_id) VALUES ('Vuota', false, 4)"));
   for (const bool keysAsNeeded : {false, true}) {
     asNeeded = keysAsNeeded;
     for (const QString& sort : {QStringLiteral("Categoria ASC"), QStringLiteral("Categoria DESC")}) {
-      const QList<int> generic = sortedBy(sort, false, nullptr);
-      EXPECT_EQ(generic.size(), 12);
-      EXPECT_EQ(sortedBy(sort, true, nullptr), generic) << sort.toStdString() << asNeeded;
+      bool walked = false;
+      QList<int> first, genericFirst;
+      const QList<int> generic = sortedBy(sort, false, nullptr, &genericFirst);
+      EXPECT_EQ(generic.size(), 13);
+      EXPECT_EQ(sortedBy(sort, true, &walked, &first), generic) << sort.toStdString() << asNeeded;
+      EXPECT_EQ(first, genericFirst) << sort.toStdString() << asNeeded;
+      EXPECT_EQ(first, generic.mid(0, 3)) << sort.toStdString() << asNeeded;
+      EXPECT_TRUE(walked) << sort.toStdString() << asNeeded;
     }
   }
+  asNeeded = true;
+  QList<int> first;
+  sortedBy(QStringLiteral("Categoria ASC"), true, nullptr, &first);
+  EXPECT_EQ(first, (QList<int>{11, 12, 13}));
+  EXPECT_EQ(sortedBy(QStringLiteral("Categoria DESC"), true, nullptr).mid(10), (QList<int>{11, 12, 13}));
 }
 
 // A paged query whose keys are read as needed opens, and sorts its whole
