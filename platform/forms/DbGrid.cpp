@@ -63,6 +63,11 @@ void GridModel::setSource(DataSource* source) {
     connect(source, &DataSource::dataSetChanged, this, &GridModel::reload);
     connect(source, &DataSource::recordChanged, this, &GridModel::currentRowChanged);
     connect(source, &DataSource::rowsAppended, this, &GridModel::rowsAppended);
+    // A step that ran short of keys reads on once they come, so that a grid
+    // scrolled to its end gets there with no more scrolling.
+    connect(source, &DataSource::keysArrived, this, [this] {
+      if (canFetchMore()) fetchMore();
+    });
   }
   reload();
 }

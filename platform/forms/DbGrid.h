@@ -70,8 +70,10 @@ class GridModel : public QAbstractTableModel {
   // one twice the pages of the step before, up to kMostPagesAStep, so that
   // a grid scrolled to its end gets there in a few steps (each one laid out
   // and painted), each step bounded: it reads no further page once
-  // kStepReading has passed, however busy the machine. A new result starts
-  // again from one.
+  // kStepReading has passed, however busy the machine. A step that ends
+  // short of keys still to come (archive::Query::setKeysReadAsNeeded) is
+  // followed by another as soon as they come. A new result starts again
+  // from one.
   static constexpr int kMostPagesAStep = 64;
   static constexpr std::chrono::milliseconds kStepReading{40};
   // The time a step reads for (kStepReading unless changed; max() reads
