@@ -84,6 +84,7 @@ void GridModel::setColumns(const QList<GridColumn>& columns) {
 }
 
 void GridModel::reload() {
+  forgetRowColour();
   beginResetModel();
   pagesAStep_ = 1;
   archive::Query* q = query();
@@ -99,6 +100,7 @@ void GridModel::resolveFields() {
 }
 
 void GridModel::currentRowChanged(int) {
+  forgetRowColour();
   archive::Query* q = query();
   if (q == nullptr) return;
   const int count = q->recordCount();
@@ -128,6 +130,7 @@ void GridModel::fetchMore(const QModelIndex& parent) {
 }
 
 void GridModel::rowsAppended(int first, int count) {
+  forgetRowColour();
   if (first != rows_ || count <= 0) {
     reload();
     return;
@@ -151,7 +154,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     case Qt::BackgroundRole:
     case Qt::ForegroundRole: {
       if (!rowColour_) return {};
-      const QColor colour = rowColour_(GridRow(q, index.row()));
+      const QColor colour = colourOf(q, index.row());
       if (!colour.isValid()) return {};
       if (role == Qt::BackgroundRole) return QVariant(colour);
       // Black on a light colour, white on a dark one (red, magenta, blue),
@@ -166,6 +169,14 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     default:
       return {};
   }
+}
+
+QColor GridModel::colourOf(const archive::Query* q, int row) const {
+  if (row != colouredRow_) {
+    rowColourShown_ = rowColour_(GridRow(q, row));
+    colouredRow_ = row;
+  }
+  return rowColourShown_;
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -243,6 +254,7 @@ void DbGrid::keyPressEvent(QKeyEvent* event) {
 }
 
 void DbGrid::paintEvent(QPaintEvent* event) {
+  model_->forgetRowColour();
   QTableView::paintEvent(event);
   if (!hasFocus() || model_->rowCount() > 0) return;
   QPainter painter(viewport());

@@ -58,7 +58,14 @@ class GridModel : public QAbstractTableModel {
   DataSource* source() const { return source_.data(); }
   void setColumns(const QList<GridColumn>& columns);
   const QList<GridColumn>& columns() const { return columns_; }
-  void setRowColour(RowColour colour) { rowColour_ = std::move(colour); }
+  void setRowColour(RowColour colour) {
+    rowColour_ = std::move(colour);
+    forgetRowColour();
+  }
+  // The colour of the row asked last is asked again of the callback (a
+  // paint asks it of each cell of the row, for its background and its
+  // text): at each paint and whenever the rows may have changed.
+  void forgetRowColour() const { colouredRow_ = -1; }
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -94,6 +101,10 @@ class GridModel : public QAbstractTableModel {
   QList<GridColumn> columns_;
   QList<int> fieldIndexes_;
   RowColour rowColour_;
+  // The row whose colour was asked last, and its colour.
+  mutable int colouredRow_ = -1;
+  mutable QColor rowColourShown_;
+  QColor colourOf(const archive::Query* q, int row) const;
   int rows_ = 0;
   int pagesAStep_ = 1;  // of the next fetchMore
   std::chrono::milliseconds stepReading_ = kStepReading;
