@@ -125,7 +125,7 @@ void GridModel::fetchMore(const QModelIndex& parent) {
   archive::Query* q = query();
   if (parent.isValid() || q == nullptr) return;
   const int pages = pagesAStep_;
-  pagesAStep_ = std::min(2 * pagesAStep_, kMostPagesAStep);
+  pagesAStep_ = std::min(kStepGrowth * pagesAStep_, kMostPagesAStep);
   guarded([q, pages, within = stepReading_] { q->fetchMore(pages, within); });
 }
 

@@ -74,13 +74,14 @@ class GridModel : public QAbstractTableModel {
   Qt::ItemFlags flags(const QModelIndex& index) const override;
   // A paged dataset (archive::Query::setPaging) reads on as the grid
   // scrolls to its last rows: a page at the first step, and at each next
-  // one twice the pages of the step before, up to kMostPagesAStep, so that
-  // a grid scrolled to its end gets there in a few steps (each one laid out
-  // and painted), each step bounded: it reads no further page once
-  // kStepReading has passed, however busy the machine. A step that ends
+  // one kStepGrowth times the pages of the step before, up to
+  // kMostPagesAStep, so that a grid scrolled to its end gets there in a few
+  // steps (each one laid out and painted), each step bounded: it reads no
+  // further page once kStepReading has passed, however busy the machine. A step that ends
   // short of keys still to come (archive::Query::setKeysReadAsNeeded) is
   // followed by another as soon as they come. A new result starts again
   // from one.
+  static constexpr int kStepGrowth = 4;
   static constexpr int kMostPagesAStep = 64;
   static constexpr std::chrono::milliseconds kStepReading{40};
   // The time a step reads for (kStepReading unless changed; max() reads
