@@ -81,7 +81,7 @@ class GridModel : public QAbstractTableModel {
   // short of keys still to come (archive::Query::setKeysReadAsNeeded) is
   // followed by another as soon as they come. A new result starts again
   // from one.
-  static constexpr int kStepGrowth = 4;
+  static constexpr int kStepGrowth = 8;
   static constexpr int kMostPagesAStep = 64;
   static constexpr std::chrono::milliseconds kStepReading{40};
   // The time a step reads for (kStepReading unless changed; max() reads
