@@ -4,6 +4,7 @@
 #include "platform/archive/RefreshRecord.h"
 #include "platform/archive/tests/QueryTestSupport.h"
 
+#include <QFile>
 #include <functional>
 #include <future>
 
@@ -1209,6 +1210,18 @@ TEST_F(PagedKeysTest, TheKeysLeftGiveEveryOtherRowOnceInOrder) {
     EXPECT_EQ(idsOf(paged), expected);
     if (inTransaction) db->rollback();
   }
+}
+
+// A reading connection that cannot open (its workgroup file gone since this
+// one opened) leaves the keys to read here: every row still comes once.
+TEST_F(PagedKeysTest, TheKeysLeftAreReadHereWhenTheReadingConnectionCannotOpen) {
+  ASSERT_TRUE(QFile::remove(workgroupPath));
+  Query paged(db.get());
+  page(paged);
+  paged.open();
+  ASSERT_TRUE(paged.canFetchMore());
+  paged.fetchAll();
+  EXPECT_EQ(idsOf(paged), idsNow());
 }
 
 // A close, a requery with other values or the query's end while its keys
