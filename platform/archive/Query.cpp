@@ -401,7 +401,8 @@ constexpr std::size_t kKeysBatch = 2048;
 // given in batches; a failure (the statement, a closed connection, too many
 // rows) ends the read as failed, and the query reads its keys itself.
 void readKeysOff(Connection& connection, Query* query, const std::shared_ptr<Query::Impl::KeysArriving>& arriving,
-                 const QString& sqliteKeys, const QVariantList& values, const QString& statement) {
+                 const QString& sqliteKeys, const QVariantList& values, const QString& statement,
+                 const QSet<QString>& held) {
   using KeysArriving = Query::Impl::KeysArriving;
   std::vector<QVariant> batch;
   const auto give = [&](bool done, bool failed) {
@@ -429,6 +430,10 @@ void readKeysOff(Connection& connection, Query* query, const std::shared_ptr<Que
   try {
     Connection::Impl& ci = *connection.impl();
     ci.requireOpen(statement);
+    {
+      const std::lock_guard<std::mutex> hold(arriving->lock);
+      arriving->begun = true;
+    }
     sqlite3_stmt* stmt = ci.prepare(sqliteKeys + QStringLiteral(" LIMIT -1 OFFSET 0"), statement);
     StatementUse use(ci, stmt);
     bindParameters(stmt, values, statement);
@@ -436,7 +441,10 @@ void readKeysOff(Connection& connection, Query* query, const std::shared_ptr<Que
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
       if (++count > std::size_t(kMaxQueryRows)) break;
-      batch.push_back(keyValue(stmt));
+      // The statement gives again the keys held, and a row added meanwhile
+      // among them may be among those it gives.
+      QVariant key = keyValue(stmt);
+      if (!held.contains(key.toString())) batch.push_back(std::move(key));
       if (batch.size() >= kKeysBatch) give(false, false);
     }
     give(true, rc != SQLITE_DONE);
@@ -448,17 +456,17 @@ void readKeysOff(Connection& connection, Query* query, const std::shared_ptr<Que
 }  // namespace
 
 void Query::Impl::startReadingKeysLeft(Connection::Impl& ci) {
-  keysHeld.clear();
-  for (const QVariant& key : pageKeys) keysHeld.insert(key.toString());
   // Another connection sees neither the rows of this one's transaction nor
   // its snapshot, nor an archive that is no file.
   const char* file = sqlite3_db_filename(ci.db, "main");
   if (ci.transactionDepth > 0 || ci.inSnapshot || !sqlite3_get_autocommit(ci.db) || file == nullptr || *file == 0)
     return;
+  QSet<QString> held;
+  for (const QVariant& key : pageKeys) held.insert(key.toString());
   arriving = std::make_shared<KeysArriving>();
   ci.keysReadingThread().run(this, [query = q, arriving = arriving, text = keysText, values = parameters,
-                                    statement = sql.join(u'\n')](Connection& connection) {
-    readKeysOff(connection, query, arriving, text, values, statement);
+                                    statement = sql.join(u'\n'), held = std::move(held)](Connection& connection) {
+    readKeysOff(connection, query, arriving, text, values, statement, held);
   });
 }
 
@@ -466,13 +474,6 @@ void Query::Impl::stopReadingKeysLeft() {
   if (arriving == nullptr) return;
   if (connection != nullptr && connection->impl()->keysReader) connection->impl()->keysReader->stop(this);
   arriving.reset();
-}
-
-void Query::Impl::takeArrivedKeys(std::vector<QVariant>& keys) {
-  // The read gives again the keys held, and a row added meanwhile among
-  // them may be among those it gives.
-  for (QVariant& key : keys)
-    if (!keysHeld.contains(key.toString())) pageKeys.push_back(std::move(key));
 }
 
 bool Query::Impl::awaitKeys(std::size_t count, const Deadline& deadline) {
@@ -484,10 +485,15 @@ bool Query::Impl::awaitKeys(std::size_t count, const Deadline& deadline) {
     std::vector<QVariant> come;
     bool done = false;
     bool failed = false;
+    bool here = false;
     {
       std::unique_lock<std::mutex> hold(arriving->lock);
       const auto ready = [this] { return !arriving->keys.empty() || arriving->done; };
-      if (deadline) {
+      // A read not begun yet (its thread busy, or its connection still
+      // opening) is no quicker than this connection's own.
+      if (!deadline && !arriving->begun) {
+        here = true;
+      } else if (deadline) {
         if (!arriving->changed.wait_until(hold, *deadline, ready)) {
           arriving->wanted = true;
           return false;
@@ -499,7 +505,11 @@ bool Query::Impl::awaitKeys(std::size_t count, const Deadline& deadline) {
       done = arriving->done;
       failed = arriving->failed;
     }
-    takeArrivedKeys(come);
+    if (here) {
+      readKeysLeftHere();
+      break;
+    }
+    pageKeys.insert(pageKeys.end(), std::make_move_iterator(come.begin()), std::make_move_iterator(come.end()));
     if (!done) continue;
     arriving.reset();
     if (failed) {
@@ -508,7 +518,6 @@ bool Query::Impl::awaitKeys(std::size_t count, const Deadline& deadline) {
     }
     keysLeft = false;
     keysText.clear();
-    keysHeld.clear();
   }
   return true;
 }
@@ -527,7 +536,6 @@ void Query::Impl::readKeysLeftHere() {
     if (!held.contains(key.toString())) pageKeys.push_back(key);
   keysLeft = false;
   keysText.clear();
-  keysHeld.clear();
 }
 
 void Query::Impl::readOwnOrder(Connection::Impl& ci) {
@@ -723,7 +731,6 @@ bool Query::Impl::orderPages() {
 void Query::Impl::unload() {
   active = false;
   stopReadingKeysLeft();
-  keysHeld.clear();
   pageKeys.clear();
   nextKey = 0;
   keysLeft = false;
@@ -1046,6 +1053,12 @@ void Query::fetchMore(int pages, std::chrono::milliseconds within) {
     // has time; then the keys come are read, or none when none came.
     if (!d->awaitKeys(d->nextKey + std::size_t(d->pageRows), deadline) && d->nextKey == d->pageKeys.size()) break;
     d->readRows(*d->connection->impl(), false);
+  }
+  if (d->records.rows() == firstNew) {
+    // Nothing read (a step that ran short of keys, or a page of rows all
+    // deleted since): the view stays as it is.
+    if (inOrder) d->sorted = std::move(sorted);
+    return;
   }
   d->rowsChanged();
   if (inOrder) d->keepSortedWith(std::move(sorted), firstNew);

@@ -8,7 +8,6 @@
 #include "platform/archive/Sort.h"
 
 #include <QHash>
-#include <QSet>
 #include <sqlite3.h>
 #include <chrono>
 #include <condition_variable>
@@ -121,19 +120,19 @@ struct Query::Impl {
   bool keysAsNeeded = false;  // setKeysReadAsNeeded
   // The keys left, read off the window's thread (the connection's
   // keysReadingThread) once the first page's are: the same keys' statement
-  // from its first row, given here in batches as they come. Each such read
+  // from its first row, those held then left out, given here in batches as
+  // they come. Each such read
   // has its own, so that nothing of an earlier one is taken.
   struct KeysArriving {
     std::mutex lock;
     std::condition_variable changed;
     std::vector<QVariant> keys;  // come and not yet taken
+    bool begun = false;          // the statement runs (its connection open)
     bool done = false;           // the statement ran to its end, or failed
     bool failed = false;         // ...failed: the keys are read on this connection
     bool wanted = false;         // a step ran short of keys: the query hears when more come
   };
   std::shared_ptr<KeysArriving> arriving;
-  // The keys held when the read of those left began, which it gives again.
-  QSet<QString> keysHeld;
   using Deadline = std::optional<std::chrono::steady_clock::time_point>;
   bool pagesLeft() const { return nextKey < pageKeys.size() || keysLeft; }
   // The result's columns that come from a table joined by its key, which a
@@ -194,8 +193,6 @@ struct Query::Impl {
   void startReadingKeysLeft(Connection::Impl& ci);
   // The read of the keys left stopped, none of its keys taken any more.
   void stopReadingKeysLeft();
-  // The keys come so far added after those held, without those held.
-  void takeArrivedKeys(std::vector<QVariant>& keys);
   // Every key left read on this connection, from the statement's first row,
   // those already held left out.
   void readKeysLeftHere();

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <functional>
 #include <future>
+#include <limits>
 
 
 using namespace archive;
@@ -1164,6 +1165,12 @@ class PagedKeysTest : public QueryTest {
     paged.setPaging(QStringLiteral("Id"), 4);
     paged.setKeysReadAsNeeded(true);
   }
+  // Every page read as a grid reads them, waiting for the keys still to
+  // come as long as they take.
+  static void readToTheEnd(Query& paged) {
+    paged.fetchMore(std::numeric_limits<int>::max(), std::chrono::hours(1));
+    EXPECT_FALSE(paged.canFetchMore());
+  }
   static QList<int> idsOf(Query& query) {
     QList<int> out;
     for (int r = 0; r < query.recordCount(); ++r) out << query.valueAt(r, query.fieldIndex(QStringLiteral("Id"))).toInt();
@@ -1203,7 +1210,7 @@ TEST_F(PagedKeysTest, TheKeysLeftGiveEveryOtherRowOnceInOrder) {
     writer.execute(QStringLiteral("DELETE FROM Clienti WHERE Nome = 'Pagato 20'"));
     writer.execute(QStringLiteral("INSERT INTO Clienti (Nome, Annullato) VALUES ('Pagato 30 bis', false)"));
     held.release();
-    paged.fetchAll();
+    readToTheEnd(paged);
     QList<int> expected = firstPage;
     for (int id : idsNow())
       if (!firstPage.contains(id)) expected << id;
@@ -1220,7 +1227,7 @@ TEST_F(PagedKeysTest, TheKeysLeftAreReadHereWhenTheReadingConnectionCannotOpen) 
   page(paged);
   paged.open();
   ASSERT_TRUE(paged.canFetchMore());
-  paged.fetchAll();
+  readToTheEnd(paged);
   EXPECT_EQ(idsOf(paged), idsNow());
 }
 
@@ -1235,7 +1242,7 @@ TEST_F(PagedKeysTest, ANewReadingLeavesNoKeyOfTheReadBefore) {
     paged.open();
     change(paged);
     held.release();
-    paged.fetchAll();
+    readToTheEnd(paged);
     EXPECT_EQ(paged.resultCount(), paged.recordCount());
     EXPECT_EQ(idsOf(paged), idsNow(minimumId));
   };
@@ -1266,7 +1273,7 @@ TEST_F(PagedKeysTest, ANewReadingLeavesNoKeyOfTheReadBefore) {
   db->open(archivetest::connectionString(archivePath, workgroupPath));
   page(paged);
   paged.open();
-  paged.fetchAll();
+  readToTheEnd(paged);
   EXPECT_EQ(idsOf(paged), idsNow());
 }
 
