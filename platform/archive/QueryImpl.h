@@ -121,8 +121,8 @@ struct Query::Impl {
   // The keys left, read off the window's thread (the connection's
   // keysReadingThread) once the first page's are: the same keys' statement
   // from its first row, those held then left out, given here in batches as
-  // they come. Each such read
-  // has its own, so that nothing of an earlier one is taken.
+  // they come. Each such read has its own, so that nothing of an earlier
+  // one is taken.
   struct KeysArriving {
     std::mutex lock;
     std::condition_variable changed;
