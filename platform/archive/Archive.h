@@ -361,11 +361,18 @@ class Query : public QObject {
   void setJoinedSortColumns(const QStringList& columns);
   // A paged query whose keys come in their order from an index (its own
   // ORDER BY, a sort of the whole result on an indexed column) opens and
-  // sorts on the keys of its first page alone, the others read, all at once,
-  // when a page or the count first needs them: its open and its title
-  // clicks cost a page whatever the size of the result. Off by default: a
-  // statement that must scan or sort every row for its first keys would do
-  // it again for the others. Kept across close, open and requery.
+  // sorts on the keys of its first page alone: its open and its title
+  // clicks cost a page whatever the size of the result. The others are read
+  // then off the window's thread, by a connection of the connection's own
+  // to the archive, and come in batches; a page waits for its keys only as
+  // long as its fetchMore has time, the count and a sort of the whole
+  // result for every key. Where that connection could not see what this
+  // one sees (inside a transaction or a read snapshot), or its read fails,
+  // they are read here at once when a page or the count first needs them.
+  // The keys left are the statement's from its first row without those
+  // held, so that a row deleted meanwhile leaves none out. Off by default:
+  // a statement that must scan or sort every row for its first keys would
+  // do it again for the others. Kept across close, open and requery.
   void setKeysReadAsNeeded(bool on);
   // With the keys read as needed, the statement's rows given as those of
   // `table` whose `column` (that an index leads) lies between `from` and
@@ -390,7 +397,9 @@ class Query : public QObject {
   // dataSetChanged); nothing when none is left.
   void fetchMore(int pages = 1);
   // The same, the pages read until `within` has passed (one page at the
-  // least): a step that costs what the machine gives it time for.
+  // least, unless its keys are still to come: then none, keysArrived()
+  // sent when they come): a step that costs what the machine gives it
+  // time for.
   void fetchMore(int pages, std::chrono::milliseconds within);
   // Every page left read.
   void fetchAll();
@@ -503,6 +512,10 @@ class Query : public QObject {
   // dataSetChanged() once.
   void dataSetChanged();               // rows changed: open, close, requery, filter, sort, insert, delete
   void rowsAppended(int first, int count);  // a page's rows added at the end of the view (fetchMore)
+  // Keys of pages not read yet have come, after a fetchMore given a time
+  // that ran short of them (setKeysReadAsNeeded): the next fetchMore reads
+  // on. Sent on the query's thread, never from inside a call of its own.
+  void keysArrived();
   void recordChanged(int fieldIndex);  // a value of the current row changed (-1: all)
   void cursorMoved();                  // the current row is another one
   void stateChanged();

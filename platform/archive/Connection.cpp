@@ -1,5 +1,6 @@
 #include "platform/archive/ConnectionImpl.h"
 #include "platform/archive/QueryImpl.h"
+#include "platform/archive/ReadingThread.h"
 #include "platform/archive/SqlRewrite.h"
 
 #include <QFileInfo>
@@ -356,6 +357,11 @@ void Connection::Impl::run(const char* sqliteText) {
   if (sqlite3_exec(db, sqliteText, nullptr, nullptr, nullptr) != SQLITE_OK) fail(QString::fromUtf8(sqliteText));
 }
 
+ReadingThread& Connection::Impl::keysReadingThread() {
+  if (!keysReader) keysReader = std::make_unique<ReadingThread>(connectionString);
+  return *keysReader;
+}
+
 void Connection::Impl::requireOpen(const QString& statement) const {
   if (!db) throw ArchiveError(QStringLiteral("La connessione all'archivio non è aperta."), statement);
 }
@@ -379,6 +385,7 @@ Connection::Connection(QObject* parent) : QObject(parent), d(std::make_unique<Im
 
 Connection::~Connection() {
   for (Query* q : std::vector<Query*>(d->queries)) q->impl()->detachConnection();
+  d->keysReader.reset();
   d->finalizeStatements();
   if (d->db) sqlite3_close_v2(d->db);
 }
@@ -472,6 +479,7 @@ void Connection::close() {
   if (!d->db) return;
   emit aboutToClose();
   for (Query* q : std::vector<Query*>(d->queries)) q->close();
+  d->keysReader.reset();
   d->finalizeStatements();
   d->schemaChanged();
   sqlite3_close_v2(d->db);  // an open transaction is rolled back

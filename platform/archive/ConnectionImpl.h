@@ -8,10 +8,13 @@
 #include <QHash>
 #include <QPointer>
 #include <atomic>
+#include <memory>
 #include <sqlite3.h>
 #include <vector>
 
 namespace archive {
+
+class ReadingThread;
 
 // A statement waits this long for another workstation's lock.
 inline constexpr int kBusyTimeoutMs = 10000;
@@ -33,6 +36,11 @@ struct Connection::Impl {
   bool staleStatements = false;              // the schema changed since the kept statements were prepared
   quint64 statementGeneration = 0;           // changes whenever cached statements are finalized
   std::vector<Query*> queries;               // queries attached to this connection
+  // The thread with a connection of its own to the archive that reads the
+  // keys a paged query has left after its first page (Query::
+  // setKeysReadAsNeeded): made at the first such read, ended with close().
+  std::unique_ptr<ReadingThread> keysReader;
+  ReadingThread& keysReadingThread();
   QHash<QString, QString> storeTexts;        // translated INSERT/UPDATE -> text with store forms
   QHash<QString, std::vector<FieldKind>> resultKinds;  // translated SELECT -> kinds of its columns
   std::function<void()> rowChangeObserver;

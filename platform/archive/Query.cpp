@@ -5,6 +5,7 @@
 #include "platform/archive/Collation.h"
 #include "platform/archive/ConnectionImpl.h"
 #include "platform/archive/KeptRow.h"
+#include "platform/archive/ReadingThread.h"
 #include "platform/archive/SqlTokenizer.h"
 #include "platform/archive/TopTies.h"
 #include "platform/regional/Regional.h"
@@ -385,6 +386,7 @@ std::vector<QVariant> keysOf(Connection::Impl& ci, const QString& sqliteKeys, co
 }  // namespace
 
 void Query::Impl::readFirstKeys(Connection::Impl& ci, const QString& sqliteKeys) {
+  stopReadingKeysLeft();
   std::vector<QVariant> keys =
       keysOf(ci, sqliteKeys, parameters, sql.join(u'\n'), 0, keysAsNeeded ? std::size_t(pageRows) + 1 : 0);
   keysLeft = keysAsNeeded && keys.size() > std::size_t(pageRows);
@@ -392,9 +394,11 @@ void Query::Impl::readFirstKeys(Connection::Impl& ci, const QString& sqliteKeys)
   keysText = keysLeft ? sqliteKeys : QString();
   pageKeys = std::move(keys);
   nextKey = 0;
+  if (keysLeft) startReadingKeysLeft(ci);
 }
 
 bool Query::Impl::readFirstKeysInRange(Connection::Impl& ci, const QString& sqliteKeys) {
+  stopReadingKeysLeft();
   // Beyond these the range is read and sorted as any other: a step per
   // value costs more than a row of the index read in turn, so the steps and
   // the walk stay within a few pages' worth of rows.
@@ -477,17 +481,151 @@ bool Query::Impl::readFirstKeysInRange(Connection::Impl& ci, const QString& sqli
   keysText = keysLeft ? sqliteKeys : QString();
   pageKeys = std::move(keys);
   nextKey = 0;
+  if (keysLeft) startReadingKeysLeft(ci);
   return true;
 }
 
-void Query::Impl::readKeysLeft() {
-  if (!keysLeft) return;
-  const std::vector<QVariant> rest =
-      keysOf(*connection->impl(), keysText, parameters, sql.join(u'\n'), pageKeys.size(), 0);
-  // A row added meanwhile among those read may give a key twice.
+namespace {
+
+// The keys a read off the window's thread gives its query at a time.
+constexpr std::size_t kKeysBatch = 2048;
+
+// The keys' statement run on the reading thread's connection, its keys
+// given in batches; a failure (the statement, a closed connection, too many
+// rows) ends the read as failed, and the query reads its keys itself.
+void readKeysOff(Connection& connection, Query* query, const std::shared_ptr<Query::Impl::KeysArriving>& arriving,
+                 const QString& sqliteKeys, const QVariantList& values, const QString& statement,
+                 const QSet<QString>& held) {
+  using KeysArriving = Query::Impl::KeysArriving;
+  std::vector<QVariant> batch;
+  const auto give = [&](bool done, bool failed) {
+    bool tell = false;
+    {
+      const std::lock_guard<std::mutex> hold(arriving->lock);
+      arriving->keys.insert(arriving->keys.end(), std::make_move_iterator(batch.begin()),
+                            std::make_move_iterator(batch.end()));
+      arriving->done = done;
+      arriving->failed = failed;
+      tell = arriving->wanted;
+      arriving->wanted = false;
+    }
+    batch.clear();
+    arriving->changed.notify_all();
+    // The query is alive: it stops this read before it goes.
+    if (tell)
+      QMetaObject::invokeMethod(
+          query,
+          [query, weak = std::weak_ptr<KeysArriving>(arriving)] {
+            if (query->impl()->arriving != nullptr && query->impl()->arriving == weak.lock()) emit query->keysArrived();
+          },
+          Qt::QueuedConnection);
+  };
+  try {
+    Connection::Impl& ci = *connection.impl();
+    ci.requireOpen(statement);
+    {
+      const std::lock_guard<std::mutex> hold(arriving->lock);
+      arriving->begun = true;
+    }
+    sqlite3_stmt* stmt = ci.prepare(sqliteKeys + QStringLiteral(" LIMIT -1 OFFSET 0"), statement);
+    StatementUse use(ci, stmt);
+    bindParameters(stmt, values, statement);
+    std::size_t count = 0;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+      if (++count > std::size_t(kMaxQueryRows)) break;
+      // The statement gives again the keys held, and a row added meanwhile
+      // among them may be among those it gives.
+      QVariant key = keyValue(stmt);
+      if (!held.contains(key.toString())) batch.push_back(std::move(key));
+      if (batch.size() >= kKeysBatch) give(false, false);
+    }
+    give(true, rc != SQLITE_DONE);
+  } catch (...) {
+    give(true, true);
+  }
+}
+
+}  // namespace
+
+void Query::Impl::startReadingKeysLeft(Connection::Impl& ci) {
+  // Another connection sees neither the rows of this one's transaction nor
+  // its snapshot, nor an archive that is no file.
+  const char* file = sqlite3_db_filename(ci.db, "main");
+  if (ci.transactionDepth > 0 || ci.inSnapshot || !sqlite3_get_autocommit(ci.db) || file == nullptr || *file == 0)
+    return;
   QSet<QString> held;
   for (const QVariant& key : pageKeys) held.insert(key.toString());
-  for (const QVariant& key : rest)
+  arriving = std::make_shared<KeysArriving>();
+  ci.keysReadingThread().run(this, [query = q, arriving = arriving, text = keysText, values = parameters,
+                                    statement = sql.join(u'\n'), held = std::move(held)](Connection& connection) {
+    readKeysOff(connection, query, arriving, text, values, statement, held);
+  });
+}
+
+void Query::Impl::stopReadingKeysLeft() {
+  if (arriving == nullptr) return;
+  if (connection != nullptr && connection->impl()->keysReader) connection->impl()->keysReader->stop(this);
+  arriving.reset();
+}
+
+bool Query::Impl::awaitKeys(std::size_t count, const Deadline& deadline) {
+  while (keysLeft && pageKeys.size() < count) {
+    if (arriving == nullptr) {
+      readKeysLeftHere();
+      break;
+    }
+    std::vector<QVariant> come;
+    bool done = false;
+    bool failed = false;
+    bool here = false;
+    {
+      std::unique_lock<std::mutex> hold(arriving->lock);
+      const auto ready = [this] { return !arriving->keys.empty() || arriving->done; };
+      // A read not begun yet (its thread busy, or its connection still
+      // opening) is no quicker than this connection's own.
+      if (!deadline && !arriving->begun) {
+        here = true;
+      } else if (deadline) {
+        if (!arriving->changed.wait_until(hold, *deadline, ready)) {
+          arriving->wanted = true;
+          return false;
+        }
+      } else {
+        arriving->changed.wait(hold, ready);
+      }
+      come.swap(arriving->keys);
+      done = arriving->done;
+      failed = arriving->failed;
+    }
+    if (here) {
+      readKeysLeftHere();
+      break;
+    }
+    pageKeys.insert(pageKeys.end(), std::make_move_iterator(come.begin()), std::make_move_iterator(come.end()));
+    if (!done) continue;
+    arriving.reset();
+    if (failed) {
+      readKeysLeftHere();
+      break;
+    }
+    keysLeft = false;
+    keysText.clear();
+  }
+  return true;
+}
+
+void Query::Impl::readKeysLeft() { awaitKeys(std::numeric_limits<std::size_t>::max(), std::nullopt); }
+
+void Query::Impl::readKeysLeftHere() {
+  if (!keysLeft) return;
+  stopReadingKeysLeft();
+  // From the first row: a row of those held deleted meanwhile would shift
+  // every key after it by one, the first left out.
+  const std::vector<QVariant> all = keysOf(*connection->impl(), keysText, parameters, sql.join(u'\n'), 0, 0);
+  QSet<QString> held;
+  for (const QVariant& key : pageKeys) held.insert(key.toString());
+  for (const QVariant& key : all)
     if (!held.contains(key.toString())) pageKeys.push_back(key);
   keysLeft = false;
   keysText.clear();
@@ -621,7 +759,6 @@ void Query::Impl::readRows(Connection::Impl& ci, bool first) {
   QVariantList values;
   std::size_t keys = 0;
   if (paged) {
-    if (nextKey + std::size_t(pageRows) > pageKeys.size()) readKeysLeft();
     keys = std::min(pageKeys.size() - nextKey, std::size_t(pageRows));
     for (std::size_t i = 0; i < keys; ++i) values << pageKeys[nextKey + i];
   }
@@ -716,12 +853,16 @@ bool Query::Impl::orderPages() {
   if (!pagesLeft()) return false;
   Connection::Impl& ci = *connection->impl();
   if (sortPages(ci)) return true;
-  while (pagesLeft()) readRows(ci, false);
+  while (pagesLeft()) {
+    awaitKeys(nextKey + std::size_t(pageRows), std::nullopt);
+    readRows(ci, false);
+  }
   return false;
 }
 
 void Query::Impl::unload() {
   active = false;
+  stopReadingKeysLeft();
   pageKeys.clear();
   nextKey = 0;
   keysLeft = false;
@@ -894,6 +1035,7 @@ Query::Query(Connection* connection, QObject* parent) : QObject(parent), d(std::
 }
 
 Query::~Query() {
+  d->stopReadingKeysLeft();
   if (d->connection) {
     auto& list = d->connection->impl()->queries;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
@@ -1041,9 +1183,21 @@ void Query::fetchMore(int pages, std::chrono::milliseconds within) {
   // Under a sort of the whole result the page comes in the sort's order.
   const bool inOrder = d->sortWhole && !d->sortKeys.empty() && d->sortedValid && !d->sorted.empty();
   std::vector<int> sorted = inOrder ? std::move(d->sorted) : std::vector<int>();
+  const bool timed = within != std::chrono::milliseconds::max();
+  const Impl::Deadline deadline =
+      timed ? Impl::Deadline(std::chrono::steady_clock::now() + within) : Impl::Deadline();
   for (int page = 0; page < pages && d->pagesLeft(); ++page) {
-    if (page > 0 && within != std::chrono::milliseconds::max() && clock.elapsed() >= within.count()) break;
+    if (page > 0 && timed && clock.elapsed() >= within.count()) break;
+    // A page whose keys are still to come waits for them while the step
+    // has time; then the keys come are read, or none when none came.
+    if (!d->awaitKeys(d->nextKey + std::size_t(d->pageRows), deadline) && d->nextKey == d->pageKeys.size()) break;
     d->readRows(*d->connection->impl(), false);
+  }
+  if (d->records.rows() == firstNew) {
+    // Nothing read (a step that ran short of keys, or a page of rows all
+    // deleted since): the view stays as it is.
+    if (inOrder) d->sorted = std::move(sorted);
+    return;
   }
   d->rowsChanged();
   if (inOrder) d->keepSortedWith(std::move(sorted), firstNew);

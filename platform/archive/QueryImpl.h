@@ -9,6 +9,10 @@
 
 #include <QHash>
 #include <sqlite3.h>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -120,6 +124,22 @@ struct Query::Impl {
   QString rangeColumn;
   QVariant rangeFrom;
   QVariant rangeTo;
+  // The keys left, read off the window's thread (the connection's
+  // keysReadingThread) once the first page's are: the same keys' statement
+  // from its first row, those held then left out, given here in batches as
+  // they come. Each such read has its own, so that nothing of an earlier
+  // one is taken.
+  struct KeysArriving {
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<QVariant> keys;  // come and not yet taken
+    bool begun = false;          // the statement runs (its connection open)
+    bool done = false;           // the statement ran to its end, or failed
+    bool failed = false;         // ...failed: the keys are read on this connection
+    bool wanted = false;         // a step ran short of keys: the query hears when more come
+  };
+  std::shared_ptr<KeysArriving> arriving;
+  using Deadline = std::optional<std::chrono::steady_clock::time_point>;
   bool pagesLeft() const { return nextKey < pageKeys.size() || keysLeft; }
   // The result's columns that come from a table joined by its key, which a
   // sort of the whole result orders through that table's index
@@ -171,7 +191,22 @@ struct Query::Impl {
   // with nothing read, when the range's column holds too many values or
   // the walk meets too many rows out of the range before the page's.
   bool readFirstKeysInRange(Connection::Impl& ci, const QString& sqliteKeys);
+  // Every key left: those of the read off the thread as they come (waited
+  // for), else read here.
   void readKeysLeft();
+  // The keys up to the `count`-th held, or every key read, waiting for the
+  // keys still to come no later than `deadline` (none: as long as it
+  // takes); false when the deadline passed first, the query then told
+  // (keysArrived) as soon as more come.
+  bool awaitKeys(std::size_t count, const Deadline& deadline);
+  // The keys left read off the thread when this connection's reading
+  // connection sees what it sees, else left to read here.
+  void startReadingKeysLeft(Connection::Impl& ci);
+  // The read of the keys left stopped, none of its keys taken any more.
+  void stopReadingKeysLeft();
+  // Every key left read on this connection, from the statement's first row,
+  // those already held left out.
+  void readKeysLeftHere();
   // The paged statement and its own order, at the first reading.
   void readOwnOrder(Connection::Impl& ci);
   // The keys of a sort on one column of a table joined by its key, read

@@ -90,7 +90,13 @@ class ColumnFitter : public QObject {
     const auto later = [this] { timer_.start(); };
     connect(model, &QAbstractItemModel::modelReset, this, later);
     connect(model, &QAbstractItemModel::layoutChanged, this, later);
-    connect(model, &QAbstractItemModel::rowsInserted, this, later);
+    // Rows added below those in view (a page read as the grid scrolls)
+    // change no text the columns are fitted to.
+    connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int) {
+      if (!view_) return;
+      const int lastShown = view_->rowAt(view_->viewport()->height() - 1);
+      if (lastShown < 0 || first <= lastShown) timer_.start();
+    });
     connect(model, &QAbstractItemModel::columnsInserted, this, later);
     connect(model, &QAbstractItemModel::dataChanged, this, later);
     connect(model, &QAbstractItemModel::headerDataChanged, this, later);

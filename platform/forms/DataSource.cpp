@@ -104,6 +104,7 @@ void DataSource::setDataSet(archive::Query* dataSet) {
   if (dataSet != nullptr) {
     connections_ << connect(dataSet, &archive::Query::dataSetChanged, this, &DataSource::dataSetChanged)
                  << connect(dataSet, &archive::Query::rowsAppended, this, &DataSource::rowsAppended)
+                 << connect(dataSet, &archive::Query::keysArrived, this, &DataSource::keysArrived)
                  << connect(dataSet, &archive::Query::recordChanged, this, &DataSource::recordChanged)
                  << connect(dataSet, &archive::Query::cursorMoved, this, &DataSource::cursorMoved)
                  << connect(dataSet, &archive::Query::stateChanged, this, &DataSource::stateChanged)

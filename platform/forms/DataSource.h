@@ -26,6 +26,7 @@ class DataSource : public QObject {
  signals:
   void dataSetChanged();  // rows changed, or another dataset attached
   void rowsAppended(int first, int count);  // a page of a paged dataset added at the end of its view
+  void keysArrived();  // a paged dataset's keys came for pages a read ran short of (Query::keysArrived)
   void recordChanged(int fieldIndex);
   void cursorMoved();
   void stateChanged();

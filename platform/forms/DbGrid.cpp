@@ -63,6 +63,11 @@ void GridModel::setSource(DataSource* source) {
     connect(source, &DataSource::dataSetChanged, this, &GridModel::reload);
     connect(source, &DataSource::recordChanged, this, &GridModel::currentRowChanged);
     connect(source, &DataSource::rowsAppended, this, &GridModel::rowsAppended);
+    // A step that ran short of keys reads on once they come, so that a grid
+    // scrolled to its end gets there with no more scrolling.
+    connect(source, &DataSource::keysArrived, this, [this] {
+      if (canFetchMore()) fetchMore();
+    });
   }
   reload();
 }
@@ -79,6 +84,7 @@ void GridModel::setColumns(const QList<GridColumn>& columns) {
 }
 
 void GridModel::reload() {
+  forgetRowColour();
   beginResetModel();
   pagesAStep_ = 1;
   archive::Query* q = query();
@@ -94,6 +100,7 @@ void GridModel::resolveFields() {
 }
 
 void GridModel::currentRowChanged(int) {
+  forgetRowColour();
   archive::Query* q = query();
   if (q == nullptr) return;
   const int count = q->recordCount();
@@ -118,11 +125,12 @@ void GridModel::fetchMore(const QModelIndex& parent) {
   archive::Query* q = query();
   if (parent.isValid() || q == nullptr) return;
   const int pages = pagesAStep_;
-  pagesAStep_ = std::min(2 * pagesAStep_, kMostPagesAStep);
+  pagesAStep_ = std::min(kStepGrowth * pagesAStep_, kMostPagesAStep);
   guarded([q, pages, within = stepReading_] { q->fetchMore(pages, within); });
 }
 
 void GridModel::rowsAppended(int first, int count) {
+  forgetRowColour();
   if (first != rows_ || count <= 0) {
     reload();
     return;
@@ -146,7 +154,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     case Qt::BackgroundRole:
     case Qt::ForegroundRole: {
       if (!rowColour_) return {};
-      const QColor colour = rowColour_(GridRow(q, index.row()));
+      const QColor colour = colourOf(q, index.row());
       if (!colour.isValid()) return {};
       if (role == Qt::BackgroundRole) return QVariant(colour);
       // Black on a light colour, white on a dark one (red, magenta, blue),
@@ -161,6 +169,14 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     default:
       return {};
   }
+}
+
+QColor GridModel::colourOf(const archive::Query* q, int row) const {
+  if (row != colouredRow_) {
+    rowColourShown_ = rowColour_(GridRow(q, row));
+    colouredRow_ = row;
+  }
+  return rowColourShown_;
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -238,6 +254,7 @@ void DbGrid::keyPressEvent(QKeyEvent* event) {
 }
 
 void DbGrid::paintEvent(QPaintEvent* event) {
+  model_->forgetRowColour();
   QTableView::paintEvent(event);
   if (!hasFocus() || model_->rowCount() > 0) return;
   QPainter painter(viewport());

@@ -58,7 +58,14 @@ class GridModel : public QAbstractTableModel {
   DataSource* source() const { return source_.data(); }
   void setColumns(const QList<GridColumn>& columns);
   const QList<GridColumn>& columns() const { return columns_; }
-  void setRowColour(RowColour colour) { rowColour_ = std::move(colour); }
+  void setRowColour(RowColour colour) {
+    rowColour_ = std::move(colour);
+    forgetRowColour();
+  }
+  // The colour of the row asked last is asked again of the callback (a
+  // paint asks it of each cell of the row, for its background and its
+  // text): at each paint and whenever the rows may have changed.
+  void forgetRowColour() const { colouredRow_ = -1; }
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -67,11 +74,14 @@ class GridModel : public QAbstractTableModel {
   Qt::ItemFlags flags(const QModelIndex& index) const override;
   // A paged dataset (archive::Query::setPaging) reads on as the grid
   // scrolls to its last rows: a page at the first step, and at each next
-  // one twice the pages of the step before, up to kMostPagesAStep, so that
-  // a grid scrolled to its end gets there in a few steps (each one laid out
-  // and painted), each step bounded: it reads no further page once
-  // kStepReading has passed, however busy the machine. A new result starts
-  // again from one.
+  // one kStepGrowth times the pages of the step before, up to
+  // kMostPagesAStep, so that a grid scrolled to its end gets there in a few
+  // steps (each one laid out and painted), each step bounded: it reads no
+  // further page once kStepReading has passed, however busy the machine. A step that ends
+  // short of keys still to come (archive::Query::setKeysReadAsNeeded) is
+  // followed by another as soon as they come. A new result starts again
+  // from one.
+  static constexpr int kStepGrowth = 8;
   static constexpr int kMostPagesAStep = 64;
   static constexpr std::chrono::milliseconds kStepReading{40};
   // The time a step reads for (kStepReading unless changed; max() reads
@@ -92,6 +102,10 @@ class GridModel : public QAbstractTableModel {
   QList<GridColumn> columns_;
   QList<int> fieldIndexes_;
   RowColour rowColour_;
+  // The row whose colour was asked last, and its colour.
+  mutable int colouredRow_ = -1;
+  mutable QColor rowColourShown_;
+  QColor colourOf(const archive::Query* q, int row) const;
   int rows_ = 0;
   int pagesAStep_ = 1;  // of the next fetchMore
   std::chrono::milliseconds stepReading_ = kStepReading;

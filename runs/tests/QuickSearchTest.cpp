@@ -185,7 +185,7 @@ TEST_F(QuickSearchTest, AGridScrolledToItsEndGetsThereInAFewBoundedSteps) {
     bool toTheEnd;
   };
   const StepCase cases[] = {
-      {"time enough for every page", std::chrono::milliseconds::max(), {1, 2, 4, 8, 16, 32, 64, 32}, true},
+      {"time enough for every page", std::chrono::milliseconds::max(), {1, 8, 64, 64, 22}, true},
       {"no time at all", std::chrono::milliseconds::zero(), QList<int>(8, 1), false},
   };
   search([&](TfrmGrigliaRicercheVeloci& s, Driver& d) {

@@ -1,9 +1,14 @@
 #include "platform/archive/AccessSql.h"
+#include "platform/archive/ConnectionImpl.h"
 #include "platform/archive/QueryStore.h"
+#include "platform/archive/ReadingThread.h"
 #include "platform/archive/RefreshRecord.h"
 #include "platform/archive/tests/QueryTestSupport.h"
 
+#include <QFile>
 #include <functional>
+#include <future>
+#include <limits>
 #include <sqlite3.h>
 
 
@@ -1261,3 +1266,154 @@ TEST_F(QueryTest, AKeysRangeReadsTheFirstPageFromTheLowestKeyInKeyOrder) {
     EXPECT_EQ(ids, expected);
   }
 }
+
+namespace {
+
+// Holds the connection's reading thread of the keys left (a read given it
+// before the query's), so that they are read only after what the test does
+// meanwhile: the thread then reads them as a page first needs them would.
+class HeldKeysReader {
+ public:
+  explicit HeldKeysReader(Connection& connection) {
+    std::shared_future<void> go = release_.get_future().share();
+    connection.impl()->keysReadingThread().run(this, [go](Connection&) { go.wait(); });
+  }
+  ~HeldKeysReader() { release(); }
+  void release() {
+    if (released_) return;
+    released_ = true;
+    release_.set_value();
+  }
+
+ private:
+  std::promise<void> release_;
+  bool released_ = false;
+};
+
+class PagedKeysTest : public QueryTest {
+ protected:
+  // Forty customers more, read by pages of four keys read as needed.
+  void SetUp() override {
+    QueryTest::SetUp();
+    for (int i = 0; i < 40; ++i)
+      db->execute(QStringLiteral("INSERT INTO Clienti (Nome, Annullato) VALUES ('Pagato %1', false)").arg(i, 2, 10, QChar(u'0')));
+  }
+  void page(Query& paged, int minimumId = 0) {
+    paged.setSql(QStringLiteral("select Id, Nome from Clienti where Id > ? order by Nome"));
+    paged.addParameter(minimumId);
+    paged.setPaging(QStringLiteral("Id"), 4);
+    paged.setKeysReadAsNeeded(true);
+  }
+  // Every page read as a grid reads them, waiting for the keys still to
+  // come as long as they take.
+  static void readToTheEnd(Query& paged) {
+    paged.fetchMore(std::numeric_limits<int>::max(), std::chrono::hours(1));
+    EXPECT_FALSE(paged.canFetchMore());
+  }
+  static QList<int> idsOf(Query& query) {
+    QList<int> out;
+    for (int r = 0; r < query.recordCount(); ++r) out << query.valueAt(r, query.fieldIndex(QStringLiteral("Id"))).toInt();
+    return out;
+  }
+  // The ids the statement gives now, on this connection.
+  QList<int> idsNow(int minimumId = 0) {
+    Query whole(db.get());
+    whole.setSql(QStringLiteral("select Id, Nome from Clienti where Id > %1 order by Nome, Id").arg(minimumId));
+    whole.open();
+    return idsOf(whole);
+  }
+};
+
+// The keys left after the first page are the statement's from its first
+// row without those held: rows deleted meanwhile, the first page's among
+// them, and one added leave every other row there once, in the statement's
+// order; read off the thread by another connection, and read here inside a
+// transaction, whose own rows another connection could not see.
+TEST_F(PagedKeysTest, TheKeysLeftGiveEveryOtherRowOnceInOrder) {
+  for (const bool inTransaction : {false, true}) {
+    SCOPED_TRACE(inTransaction ? "inside a transaction" : "another workstation's changes");
+    std::unique_ptr<Connection> other = connect();
+    Connection& writer = inTransaction ? *db : *other;
+    if (inTransaction) {
+      db->beginTransaction();
+      db->execute(QStringLiteral("INSERT INTO Clienti (Nome, Annullato) VALUES ('Pagato 00 bis', false)"));
+    }
+    HeldKeysReader held(*db);
+    Query paged(db.get());
+    page(paged);
+    paged.open();
+    const QList<int> firstPage = idsOf(paged);
+    ASSERT_EQ(firstPage.size(), 4);
+    ASSERT_TRUE(paged.canFetchMore());
+    writer.execute(QStringLiteral("DELETE FROM Clienti WHERE Id = %1").arg(firstPage[1]));
+    writer.execute(QStringLiteral("DELETE FROM Clienti WHERE Nome = 'Pagato 20'"));
+    writer.execute(QStringLiteral("INSERT INTO Clienti (Nome, Annullato) VALUES ('Pagato 30 bis', false)"));
+    held.release();
+    readToTheEnd(paged);
+    QList<int> expected = firstPage;
+    for (int id : idsNow())
+      if (!firstPage.contains(id)) expected << id;
+    EXPECT_EQ(idsOf(paged), expected);
+    if (inTransaction) db->rollback();
+  }
+}
+
+// A reading connection that cannot open (its workgroup file gone since this
+// one opened) leaves the keys to read here: every row still comes once.
+TEST_F(PagedKeysTest, TheKeysLeftAreReadHereWhenTheReadingConnectionCannotOpen) {
+  ASSERT_TRUE(QFile::remove(workgroupPath));
+  Query paged(db.get());
+  page(paged);
+  paged.open();
+  ASSERT_TRUE(paged.canFetchMore());
+  readToTheEnd(paged);
+  EXPECT_EQ(idsOf(paged), idsNow());
+}
+
+// A close, a requery with other values or the query's end while its keys
+// left are still to come stops their read: what the query then holds is
+// what its new reading gives, nothing of the read before.
+TEST_F(PagedKeysTest, ANewReadingLeavesNoKeyOfTheReadBefore) {
+  const auto idsAfter = [this](const std::function<void(Query&)>& change, int minimumId) {
+    HeldKeysReader held(*db);
+    Query paged(db.get());
+    page(paged);
+    paged.open();
+    change(paged);
+    held.release();
+    readToTheEnd(paged);
+    EXPECT_EQ(paged.resultCount(), paged.recordCount());
+    EXPECT_EQ(idsOf(paged), idsNow(minimumId));
+  };
+  idsAfter([](Query& paged) {
+    paged.clearParameters();
+    paged.addParameter(20);
+    paged.requery();
+  }, 20);
+  idsAfter([](Query& paged) {
+    paged.close();
+    paged.open();
+  }, 0);
+  idsAfter([](Query& paged) { paged.sortResult(QStringLiteral("Nome")); }, 0);
+  {
+    HeldKeysReader held(*db);
+    auto gone = std::make_unique<Query>(db.get());
+    page(*gone);
+    gone->open();
+    gone.reset();
+  }
+  // The connection closed with a read under way, and opened again.
+  HeldKeysReader held(*db);
+  Query paged(db.get());
+  page(paged);
+  paged.open();
+  held.release();
+  db->close();
+  db->open(archivetest::connectionString(archivePath, workgroupPath));
+  page(paged);
+  paged.open();
+  readToTheEnd(paged);
+  EXPECT_EQ(idsOf(paged), idsNow());
+}
+
+}  // namespace

@@ -1,9 +1,14 @@
+#include "platform/archive/ConnectionImpl.h"
+#include "platform/archive/ReadingThread.h"
 #include "platform/forms/tests/FormsFixture.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QTest>
+#include <future>
 
 using namespace Qt::StringLiterals;
 
@@ -114,6 +119,61 @@ TEST_F(FormsTest, GridFollowsRowsAddedChangedAndFiltered) {
   EXPECT_EQ(grid.model()->rowCount(), 1);
   q.close();
   EXPECT_EQ(grid.model()->rowCount(), 0);
+}
+
+// A grid over a paged query whose keys are read as needed, scrolled to its
+// end: a step that ran short of keys still to come (the connection's reading
+// thread held back until the grid has tried) reads on by itself as they
+// come, and the grid ends with every row of the statement once, in its
+// order.
+TEST_F(FormsTest, AGridScrolledToItsEndGetsEveryRowOnceAsTheKeysCome) {
+  archive::Connection& archive = sampleData().Connessione;
+  archive.beginTransaction();
+  for (int i = 0; i < 300; ++i)
+    archive.execute(u"INSERT INTO Conti (Descrizione) VALUES ('Conto %1')"_s.arg((i * 37) % 300, 3, 10, QChar(u'0')));
+  archive.commit();
+  std::promise<void> release;
+  std::shared_future<void> go = release.get_future().share();
+  archive.impl()->keysReadingThread().run(&release, [go](archive::Connection&) { go.wait(); });
+  bool released = false;
+  const auto letGo = [&] {
+    if (!std::exchange(released, true)) release.set_value();
+  };
+  const auto atTheEnd = qScopeGuard(letGo);
+
+  archive::Query paged(&archive);
+  paged.setSql(u"select Id, Descrizione from Conti order by Descrizione"_s);
+  paged.setPaging(u"Id"_s, 8);
+  paged.setKeysReadAsNeeded(true);
+  forms::DataSource source(&paged);
+  forms::DbGrid grid;
+  grid.setColumns({{u"Descrizione"_s, 200}, {u"Id"_s, 60}});
+  grid.bind(&source);
+  grid.gridModel()->setStepReading(std::chrono::milliseconds(0));
+  grid.resize(400, 300);
+  paged.open();
+  grid.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+  QScrollBar* bar = grid.verticalScrollBar();
+  bar->setValue(bar->maximum());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(paged.rowsRead(), 8);
+  letGo();
+  // Not scrolled again: the grid reads on when the keys come.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return paged.rowsRead() > 8; }, 30000));
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    bar->setValue(bar->maximum());
+    return !paged.canFetchMore();
+  }, 30000));
+
+  archive::Query whole(&archive);
+  whole.setSql(u"select Id, Descrizione from Conti order by Descrizione, Id"_s);
+  whole.open();
+  QList<int> expected;
+  for (int r = 0; r < whole.recordCount(); ++r) expected << whole.valueAt(r, 0).toInt();
+  QList<int> shown;
+  for (int r = 0; r < grid.model()->rowCount(); ++r) shown << grid.model()->index(r, 1).data().toInt();
+  EXPECT_EQ(shown, expected);
 }
 
 }  // namespace
