@@ -10,6 +10,7 @@
 #include "platform/archive/TopTies.h"
 #include "platform/regional/Regional.h"
 
+#include <QAbstractEventDispatcher>
 #include <QElapsedTimer>
 #include <QSet>
 #include <algorithm>
@@ -557,13 +558,39 @@ void Query::Impl::startReadingKeysLeft(Connection::Impl& ci) {
   QSet<QString> held;
   for (const QVariant& key : pageKeys) held.insert(key.toString());
   arriving = std::make_shared<KeysArriving>();
-  ci.keysReadingThread().run(this, [query = q, arriving = arriving, text = keysText, values = parameters,
-                                    statement = sql.join(u'\n'), held = std::move(held)](Connection& connection) {
-    readKeysOff(connection, query, arriving, text, values, statement, held);
-  });
+  keysReadToBegin = [this, arriving = arriving, text = keysText, values = parameters,
+                     statement = sql.join(u'\n'), held = std::move(held)] {
+    connection->impl()->keysReadingThread().run(this, [query = q, arriving, text, values, statement, held](Connection& connection) {
+      readKeysOff(connection, query, arriving, text, values, statement, held);
+    });
+  };
+  QAbstractEventDispatcher* idle = QAbstractEventDispatcher::instance();
+  if (idle == nullptr) {
+    beginReadingKeysLeft();
+    return;
+  }
+  keysReadAtIdle = QObject::connect(idle, &QAbstractEventDispatcher::aboutToBlock, q,
+                                    [this] { beginReadingKeysLeft(); }, Qt::SingleShotConnection);
+}
+
+void Query::Impl::beginReadingKeysLeft() {
+  QObject::disconnect(keysReadAtIdle);
+  if (!keysReadToBegin) return;
+  // A connection closed meanwhile: the keys are read here, and fail as
+  // any reading of a closed archive does.
+  if (connection == nullptr || !connection->connected()) {
+    keysReadToBegin = nullptr;
+    arriving.reset();
+    return;
+  }
+  const std::function<void()> begin = std::move(keysReadToBegin);
+  keysReadToBegin = nullptr;
+  begin();
 }
 
 void Query::Impl::stopReadingKeysLeft() {
+  QObject::disconnect(keysReadAtIdle);
+  keysReadToBegin = nullptr;
   if (arriving == nullptr) return;
   if (connection != nullptr && connection->impl()->keysReader) connection->impl()->keysReader->stop(this);
   arriving.reset();
@@ -571,6 +598,7 @@ void Query::Impl::stopReadingKeysLeft() {
 
 bool Query::Impl::awaitKeys(std::size_t count, const Deadline& deadline) {
   while (keysLeft && pageKeys.size() < count) {
+    beginReadingKeysLeft();
     if (arriving == nullptr) {
       readKeysLeftHere();
       break;

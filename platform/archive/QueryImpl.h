@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -139,6 +140,13 @@ struct Query::Impl {
     bool wanted = false;         // a step ran short of keys: the query hears when more come
   };
   std::shared_ptr<KeysArriving> arriving;
+  // That read made ready with the first page and given its thread once the
+  // window's thread is next idle, or at once when a page, the count or a
+  // sort needs its keys first: the first showing of a list does not share
+  // the machine with it.
+  std::function<void()> keysReadToBegin;
+  QMetaObject::Connection keysReadAtIdle;
+  void beginReadingKeysLeft();
   using Deadline = std::optional<std::chrono::steady_clock::time_point>;
   bool pagesLeft() const { return nextKey < pageKeys.size() || keysLeft; }
   // The result's columns that come from a table joined by its key, which a
