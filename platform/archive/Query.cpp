@@ -364,20 +364,17 @@ void Query::Impl::readKeys(const QStringList& order) {
 
 namespace {
 
-// The keys a keys' statement gives from its `from`-th row on, at most
-// `limit` of them (0: all).
+// The keys a keys' statement gives, at most `limit` of them (0: all).
 std::vector<QVariant> keysOf(Connection::Impl& ci, const QString& sqliteKeys, const QVariantList& values,
-                             const QString& statement, std::size_t from, std::size_t limit) {
-  const QString text = sqliteKeys + QStringLiteral(" LIMIT %1 OFFSET %2")
-                                        .arg(limit == 0 ? qint64(-1) : qint64(limit))
-                                        .arg(qint64(from));
+                             const QString& statement, std::size_t limit) {
+  const QString text = sqliteKeys + QStringLiteral(" LIMIT %1").arg(limit == 0 ? qint64(-1) : qint64(limit));
   sqlite3_stmt* stmt = ci.prepare(text, statement);
   StatementUse use(ci, stmt);
   bindParameters(stmt, values, statement);
   std::vector<QVariant> keys;
   int rc;
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-    if (from + keys.size() >= std::size_t(kMaxQueryRows)) throw ArchiveError(tooManyRowsMessage(kMaxQueryRows), statement);
+    if (keys.size() >= std::size_t(kMaxQueryRows)) throw ArchiveError(tooManyRowsMessage(kMaxQueryRows), statement);
     keys.push_back(keyValue(stmt));
   }
   if (rc != SQLITE_DONE) ci.fail(statement);
@@ -389,7 +386,11 @@ std::vector<QVariant> keysOf(Connection::Impl& ci, const QString& sqliteKeys, co
 void Query::Impl::readFirstKeys(Connection::Impl& ci, const QString& sqliteKeys) {
   stopReadingKeysLeft();
   std::vector<QVariant> keys =
-      keysOf(ci, sqliteKeys, parameters, sql.join(u'\n'), 0, keysAsNeeded ? std::size_t(pageRows) + 1 : 0);
+      keysOf(ci, sqliteKeys, parameters, sql.join(u'\n'), keysAsNeeded ? std::size_t(pageRows) + 1 : 0);
+  holdFirstKeys(ci, std::move(keys), sqliteKeys);
+}
+
+void Query::Impl::holdFirstKeys(Connection::Impl& ci, std::vector<QVariant> keys, const QString& sqliteKeys) {
   keysLeft = keysAsNeeded && keys.size() > std::size_t(pageRows);
   if (keysLeft) keys.resize(std::size_t(pageRows));
   keysText = keysLeft ? sqliteKeys : QString();
@@ -477,12 +478,7 @@ bool Query::Impl::readFirstKeysInRange(Connection::Impl& ci, const QString& sqli
     }
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) ci.fail(text);
   }
-  keysLeft = keys.size() > std::size_t(pageRows);
-  if (keysLeft) keys.resize(std::size_t(pageRows));
-  keysText = keysLeft ? sqliteKeys : QString();
-  pageKeys = std::move(keys);
-  nextKey = 0;
-  if (keysLeft) startReadingKeysLeft(ci);
+  holdFirstKeys(ci, std::move(keys), sqliteKeys);
   return true;
 }
 
@@ -528,7 +524,7 @@ void readKeysOff(Connection& connection, Query* query, const std::shared_ptr<Que
       const std::lock_guard<std::mutex> hold(arriving->lock);
       arriving->begun = true;
     }
-    sqlite3_stmt* stmt = ci.prepare(sqliteKeys + QStringLiteral(" LIMIT -1 OFFSET 0"), statement);
+    sqlite3_stmt* stmt = ci.prepare(sqliteKeys + QStringLiteral(" LIMIT -1"), statement);
     StatementUse use(ci, stmt);
     bindParameters(stmt, values, statement);
     std::size_t count = 0;
@@ -650,7 +646,7 @@ void Query::Impl::readKeysLeftHere() {
   stopReadingKeysLeft();
   // From the first row: a row of those held deleted meanwhile would shift
   // every key after it by one, the first left out.
-  const std::vector<QVariant> all = keysOf(*connection->impl(), keysText, parameters, sql.join(u'\n'), 0, 0);
+  const std::vector<QVariant> all = keysOf(*connection->impl(), keysText, parameters, sql.join(u'\n'), 0);
   QSet<QString> held;
   for (const QVariant& key : pageKeys) held.insert(key.toString());
   for (const QVariant& key : all)
@@ -766,9 +762,9 @@ bool Query::Impl::readJoinedKeys(Connection::Impl& ci) {
   readKeysLeft();
   // With every key of the result read, a walk that finds them all leaves
   // none with no value.
-  std::vector<QVariant> found = keysOf(ci, over(walk), parameters, text, 0, 0);
+  std::vector<QVariant> found = keysOf(ci, over(walk), parameters, text, 0);
   if (found.size() != pageKeys.size()) {
-    const std::vector<QVariant> none = keysOf(ci, over(empty), parameters, text, 0, 0);
+    const std::vector<QVariant> none = keysOf(ci, over(empty), parameters, text, 0);
     if (found.size() + none.size() != pageKeys.size()) return false;
     found.insert(descending ? found.end() : found.begin(), none.begin(), none.end());
   }

@@ -194,6 +194,9 @@ struct Query::Impl {
   // The keys of the statement, the engine's text: a page of them, and the
   // knowledge whether more are left.
   void readFirstKeys(Connection::Impl& ci, const QString& sqliteKeys);
+  // The keys read first held: a page of them, and with more than a page
+  // (keys read as needed) the others left to read, off the thread.
+  void holdFirstKeys(Connection::Impl& ci, std::vector<QVariant> keys, const QString& sqliteKeys);
   // The first page's keys in the key's order, found by walking the table in
   // that order from the lowest key of the range (setKeysInRange); false,
   // with nothing read, when the range's column holds too many values or
