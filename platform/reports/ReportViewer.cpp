@@ -132,15 +132,19 @@ bool ReportViewer::printerStillThere() {
       break;
   }
   // Another printer is offered only once the user knows his is gone; its
-  // own options went with it.
-  const QString fallback = defaultPrinter();
-  forms::showMessage(check.message + (fallback.isEmpty() || fallback == selection.printerName
-                                          ? QStringLiteral(" Scegli dove stampare.")
-                                          : QStringLiteral(" La stampa è proposta sulla stampante predefinita %1: "
-                                                           "scegli dove stampare.")
-                                                .arg(fallback)),
-                     kPrintCaption);
-  selection.printerName = fallback == selection.printerName ? QString() : fallback;
+  // own options went with it. The spooler's default that still stands comes
+  // first, else the printer last chosen here; never the toolkit's first
+  // printer by name.
+  QString fallback = existingDefaultPrinter(selection.printerName);
+  QString offer = QStringLiteral(" La stampa è proposta sulla stampante predefinita %1: scegli dove stampare.");
+  if (fallback.isEmpty() && !lastChosen_.isEmpty() && lastChosen_ != selection.printerName &&
+      checkPrinter(lastChosen_).presence == PrinterPresence::Present) {
+    fallback = lastChosen_;
+    offer = QStringLiteral(" La stampa è proposta sulla stampante scelta l'ultima volta, %1: scegli dove stampare.");
+  }
+  offer = fallback.isEmpty() ? QStringLiteral(" Scegli dove stampare.") : offer.arg(fallback);
+  forms::showMessage(check.message + offer, kPrintCaption);
+  selection.printerName = fallback;
   selection.printerOptions.clear();
   report_->setPrinterSelection(selection);
   return true;
@@ -156,6 +160,7 @@ void ReportViewer::printReport() {
   QPrinter printer(QPrinter::HighResolution);
   report_->configurePrinter(printer);
   if (!forms::printDialog(printer, document_.pageCount())) return;
+  if (printer.outputFileName().isEmpty()) lastChosen_ = printer.printerName();
   int from = 0, to = 0;
   if (printer.printRange() == QPrinter::PageRange) {
     from = printer.fromPage();

@@ -54,6 +54,8 @@ class ReportViewer : public QWidget {
   bool printerStillThere();
 
   std::shared_ptr<Report> report_;
+  // The printer chosen in the last print dialog accepted here.
+  QString lastChosen_;
   Document document_;
   int page_ = 0;
   int zoom_ = 100;

@@ -236,12 +236,10 @@ PrinterCheck presenceIn(const QString& printerName, ipp_t* response, ServerLink:
 
 }  // namespace
 
-QString defaultPrinter() {
-  // The user's choice for this session, as the spooler's library takes it.
-  if (const QString named = qEnvironmentVariable("LPDEST"); !named.isEmpty()) return named;
-  if (const QString named = qEnvironmentVariable("PRINTER"); !named.isEmpty() && named != u"lp") return named;
-  if (const QString saved = savedDefaultPrinter(); !saved.isEmpty()) return saved;
-  // The print server's.
+namespace {
+
+// The print server's own default queue; "" for none or no answer.
+QString serverDefaultPrinter() {
   ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_DEFAULT);
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-name");
   ServerLink link;
@@ -253,6 +251,32 @@ QString defaultPrinter() {
       name = QString::fromUtf8(ippGetString(printer, 0, nullptr));
   ippDelete(response);
   return name;
+}
+
+// The user's choices for this session, as the spooler's library takes them,
+// in the order it takes them: $LPDEST, $PRINTER, his saved "Default".
+QStringList usersDefaultPrinters() {
+  QStringList named;
+  if (const QString lpdest = qEnvironmentVariable("LPDEST"); !lpdest.isEmpty()) named << lpdest;
+  if (const QString printer = qEnvironmentVariable("PRINTER"); !printer.isEmpty() && printer != u"lp") named << printer;
+  if (const QString saved = savedDefaultPrinter(); !saved.isEmpty()) named << saved;
+  return named;
+}
+
+}  // namespace
+
+QString defaultPrinter() {
+  const QStringList named = usersDefaultPrinters();
+  return named.isEmpty() ? serverDefaultPrinter() : named.first();
+}
+
+QString existingDefaultPrinter(const QString& gone) {
+  QStringList candidates = usersDefaultPrinters();
+  candidates << serverDefaultPrinter();
+  for (const QString& name : candidates)
+    if (!name.isEmpty() && queueOf(name) != queueOf(gone) && checkPrinter(name).presence == PrinterPresence::Present)
+      return name;
+  return {};
 }
 
 PrinterCheck checkPrinter(const QString& printerName) {

@@ -26,6 +26,13 @@ namespace reports {
 // the lpoptions files loses the server's default.
 QString defaultPrinter();
 
+// The first printer of that same order (the user's, then the print
+// server's own) that the print server still has, other than the queue
+// `gone` and its instances; "" when none is. What is offered in place of a
+// printer deleted meanwhile: the user's default may name the very queue
+// that went, and the server's own default then still stands.
+QString existingDefaultPrinter(const QString& gone);
+
 // Whether the spooler still has the printer: it has it, it answers but has
 // no such printer (deleted meanwhile), or the print server does not answer.
 enum class PrinterPresence { Present, Gone, ServerSilent };

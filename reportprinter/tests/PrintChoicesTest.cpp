@@ -233,6 +233,79 @@ TEST(PrintChoices, APrinterGoneIsToldBeforeAnotherIsOffered) {
   EXPECT_EQ(spooler.jobs()[0].queue, QStringLiteral("Ufficio"));
 }
 
+// The preview's printer deleted while the user's own default names it
+// ($LPDEST, $PRINTER or the "Default" of his lpoptions, then naming a queue
+// the server no longer has), or the server's own default deleted after the
+// user printed elsewhere: the print dialog offers the server's default that
+// still stands, else the printer last chosen; never the toolkit's first
+// printer by name (here the label printer "Etichette"). Each case runs in a
+// process of its own, whose spooler's library reads the environment and the
+// saved files from its start.
+TEST(PrintChoices, APrinterGoneIsReplacedByTheDefaultThatStillStands) {
+  struct Case {
+    const char* name;
+    const char* variable;  // the environment variable naming the default, or none
+    const char* userDefault;  // the user's lpoptions "Default", or none
+    const char* preview;
+    const char* chosenFirst;  // printed on first, before the printer goes, or none
+    const char* gone;
+    const char* offered;
+    const char* told;
+  };
+  const Case cases[] = {
+      {"$LPDEST names it", "LPDEST", "", "Lettera", "", "Lettera", "Ufficio", "stampante predefinita Ufficio"},
+      {"$PRINTER names it", "PRINTER", "", "Lettera", "", "Lettera", "Ufficio", "stampante predefinita Ufficio"},
+      {"the saved Default names it", "", "Lettera", "Lettera", "", "Lettera", "Ufficio", "stampante predefinita Ufficio"},
+      {"the server's default deleted", "", "", "Ufficio", "Lettera", "Ufficio", "Lettera",
+       "stampante scelta l'ultima volta, Lettera"},
+  };
+  const QString which = qEnvironmentVariable("VELMORA_PRINT_CASE");
+  if (testsupport::InOwnProcess()) {
+    const Case& c = cases[which.toInt()];
+    PreviewOn p(QString::fromUtf8(c.preview));
+    ASSERT_NO_FATAL_FAILURE(p.open());
+    if (*c.chosenFirst) {
+      const QString chosen = QString::fromUtf8(c.chosenFirst);
+      p.prompter.acceptPrint([chosen](QPrinter& printer) { printer.setPrinterName(chosen); });
+      ASSERT_NO_FATAL_FAILURE(p.pressStampa());
+      ASSERT_TRUE(p.prompter.messages().empty()) << p.prompter.lastText().toStdString();
+    }
+    ASSERT_TRUE(printtest::PrivateSpooler::removeQueue(QString::fromUtf8(c.gone)));
+    const size_t offeredBefore = p.prompter.printsOffered().size();
+    p.prompter.acceptPrint();
+    ASSERT_NO_FATAL_FAILURE(p.pressStampa());
+    QStringList told;
+    for (const forms::MessageRequest& m : p.prompter.messages()) told << m.text;
+    ASSERT_EQ(told.size(), 1) << told.join(u'\n').toStdString();
+    EXPECT_TRUE(p.prompter.lastText().startsWith(QStringLiteral("La stampante %1 non esiste più: ").arg(QString::fromUtf8(c.gone))))
+        << p.prompter.lastText().toStdString();
+    EXPECT_TRUE(p.prompter.lastText().contains(QString::fromUtf8(c.told))) << p.prompter.lastText().toStdString();
+    ASSERT_EQ(p.prompter.printsOffered().size(), offeredBefore + 1);
+    EXPECT_EQ(p.prompter.printsOffered().back().printerName, QString::fromUtf8(c.offered));
+    return;
+  }
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.name);
+    std::vector<printtest::QueueSetup> queues = officePrinters();
+    queues.push_back({QStringLiteral("Etichette"), true, false, QString(), printtest::driverFile(QStringLiteral("Etichette"))});
+    printtest::PrivateSpooler spooler(queues);
+    if (!spooler.skipReason().isEmpty()) GTEST_SKIP() << spooler.skipReason().toStdString();
+    const printtest::SavedDefaultsFolders saved;
+    QHash<QString, QString> environment = saved.environment();
+    environment.insert(QStringLiteral("VELMORA_PRINT_CASE"), QString::number(i));
+    if (*c.variable) environment.insert(QString::fromUtf8(c.variable), QStringLiteral("Lettera"));
+    if (*c.userDefault) {
+      QFile file(saved.userFile());
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write("Default " + QByteArray(c.userDefault) + "\n");
+    }
+    const testsupport::OwnProcess run = testsupport::RunInOwnProcess(environment, 120000);
+    ASSERT_TRUE(run.ended) << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+  }
+}
+
 // The print server stops answering, before "Stampa" or while the print
 // dialog is open: the reason in Italian, the spooler's words after, and
 // nothing printed.

@@ -330,7 +330,7 @@ PrivateSpooler::PrivateSpooler(const std::vector<QueueSetup>& queues, bool refus
 
 PrivateSpooler::~PrivateSpooler() { stop(); }
 
-bool PrivateSpooler::removeQueue(const QString& name) const {
+bool PrivateSpooler::removeQueue(const QString& name) {
   ipp_t* request = ippNewRequest(IPP_OP_CUPS_DELETE_PRINTER);
   const QByteArray uri = "ipp://localhost/printers/" + name.toUtf8();
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());

@@ -85,9 +85,10 @@ class PrivateSpooler {
   // The jobs the spooler still holds, neither printed nor refused.
   int pendingJobs() const;
 
-  // Deletes the queue, as an administrator does; false when the spooler
-  // refused.
-  bool removeQueue(const QString& name) const;
+  // Deletes the queue, as an administrator does, on the spooler this
+  // process prints through (a test's own process started beside the spooler
+  // too); false when the spooler refused.
+  static bool removeQueue(const QString& name);
   // Stops the queue with the reason, as an office does with
   // cupsdisable -r: jobs wait in it; false when the spooler refused.
   bool stopQueue(const QString& name, const QString& reason) const;
