@@ -173,6 +173,24 @@ std::optional<QString> problem(const PaValue& v, const PaCodeTables& codes) {
 
 }  // namespace
 
+std::optional<PaNumberBounds> NumberBoundsOf(PaType type) {
+  // The patterns of problem() above: eleven digits before the point for
+  // amounts and decimals, twelve for quantities, four for weights.
+  constexpr double kAmount = 99999999999.99, kDecimal = 99999999999.99999999, kQuantity = 999999999999.99999999;
+  switch (type) {
+    case PaType::Amount: return PaNumberBounds{-kAmount, kAmount, {}};
+    case PaType::Decimal: return PaNumberBounds{-kDecimal, kDecimal, {}};
+    case PaType::Quantity: return PaNumberBounds{0, kQuantity, {}};
+    case PaType::Rate: return PaNumberBounds{kLowestRate, kHighestRate, RateProblem(kHighestRate + 1)};
+    case PaType::Weight: return PaNumberBounds{0, 9999.99, u"peso fuori dai limiti (al massimo 9999,99)"_s};
+    case PaType::Phase: return PaNumberBounds{1, 999, {}};
+    case PaType::Days: return PaNumberBounds{0, 999, {}};
+    case PaType::LineNumber:
+    case PaType::Packages: return PaNumberBounds{1, 9999, {}};
+    default: return std::nullopt;
+  }
+}
+
 QString RateProblem(double rate) {
   return problem({QString(), PaRate(rate), PaType::Rate, {}}, PaCodeTables()).value_or(QString());
 }

@@ -7,8 +7,10 @@
 // longer accepts on invoices, are refused too.
 
 #include "einvoice/FatturaPaData.h"
+#include "einvoice/FatturaPaWriter.h"
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace archive {
@@ -47,6 +49,18 @@ inline constexpr double kHighestRate = 100;
 // Why a percentage cannot be written in a file ("percentuale non valida (da
 // 0 a 100)"), as the check before the export finds it; "" when it can.
 QString RateProblem(double rate);
+
+// The least and greatest number a file holds for a number type (an amount's
+// eleven digits before the comma, a weight's four, a number of packages from
+// 1 to 9999...), with, where the check has words that name the bounds, those
+// words ("percentuale non valida (da 0 a 100)"); none for a type that is no
+// number.
+struct PaNumberBounds {
+  double low = 0;
+  double high = 0;
+  QString problem;
+};
+std::optional<PaNumberBounds> NumberBoundsOf(PaType type);
 
 // An IBAN (blanks ignored) of its country's length with valid check digits
 // (ISO 13616, mod 97). A country the table does not know is checked by the

@@ -102,6 +102,7 @@ TfrmModifica_PA_Body::TfrmModifica_PA_Body() : MasterRecordForm(form_DB->TablePA
         case Kind::Edit: {
           forms::DbEdit* e = row.edit(name, QString::fromUtf16(f.label), QString::fromUtf16(f.field));
           if (f.maxLength > 0) e->setMaxLength(f.maxLength);
+          BoundByTheFile(e, QString::fromUtf16(f.field), QString::fromUtf16(f.label));
           watch({e});
           w = e;
           break;

@@ -16,6 +16,10 @@
 
 class QToolButton;
 
+namespace forms {
+class DbEdit;
+}
+
 namespace quintelo {
 
 inline const QColor kRequiredLabelColour(128, 0, 0);
@@ -39,6 +43,13 @@ struct BlockControls {
 BlockControls DeclareBlock(forms::Builder& block, const QString& grid, forms::DataSource* source,
                            const std::vector<forms::GridColumn>& columns, const QString& deleteButton,
                            const QString& addButton, const QString& editButton);
+
+// A number box of the body or of one of its blocks bounded where it is typed
+// by what the file holds for its element (einvoice::NumberBoundsOf): the
+// totals' and amounts' eleven digits, a percentage's 0 to 100, a weight's
+// 9999,99, the packages' 1 to 9999...; refused past them naming the box by
+// `name`. A box of a field the file holds as no number is left as it is.
+void BoundByTheFile(forms::DbEdit* box, const QString& field, const QString& name);
 
 // The labels of these controls painted maroon.
 void MarkRequired(QWidget* form, std::initializer_list<QWidget*> controls);

@@ -443,6 +443,7 @@ ChildRecordForm::ChildRecordForm(const RecordDecl& decl)
         const QString name = u"DBEdit%1"_s.arg(index);
         forms::DbEdit* e = row.edit(name, f.label, f.field);
         if (f.maxLength > 0) e->setMaxLength(f.maxLength);
+        BoundByTheFile(e, f.field, f.label);
         control = e;
         break;
       }

@@ -15,7 +15,6 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <QToolButton>
-#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -313,40 +312,17 @@ bool TfrmModifica_PA_Body_Allegati::checkRules() {
 
 // ---- discount or surcharge ----
 
-DiscountForm::DiscountForm(const RecordDecl& decl) : ChildRecordForm(decl) {
-  forms::DbLookupComboBox* type = lookup(u"Tipo"_s);
-  forms::on(type, &forms::DbLookupComboBox::click, this, [this] { boundPercentage(); });
-  forms::on(type, &forms::DbLookupComboBox::cleared, this, [this] { boundPercentage(); });
-}
-
-bool DiscountForm::isDiscount() const {
-  archive::Query& row = query();
-  return row.active() && row.fieldByName(u"Tipo"_s).asString() == u"SC";
-}
-
-void DiscountForm::boundPercentage() {
-  edit(u"Percentuale"_s)
-      ->setBounds(einvoice::kLowestRate,
-                  isDiscount() ? einvoice::kHighestRate : std::numeric_limits<double>::infinity(), u"Percentuale"_s);
-}
-
-void DiscountForm::showEvent(QShowEvent* event) {
-  boundPercentage();
-  ChildRecordForm::showEvent(event);
-}
+DiscountForm::DiscountForm(const RecordDecl& decl) : ChildRecordForm(decl) {}
 
 bool DiscountForm::checkRules() {
   if (!requiredFilled()) return false;
   const archive::Field percentage = query().fieldByName(u"Percentuale"_s);
   if (percentage.isNull()) return true;
-  const double value = percentage.asFloat();
-  if (isDiscount()) {
-    if (const QString problem = einvoice::RateProblem(value); !problem.isEmpty())
-      return failCheck(control(u"Percentuale"_s), u"Attenzione la Percentuale dello sconto: "_s + problem);
-  } else if (value < einvoice::kLowestRate) {
-    return failCheck(control(u"Percentuale"_s), u"Attenzione la Percentuale della maggiorazione non può essere minore "
-                                                u"di 0"_s);
-  }
+  if (const QString problem = einvoice::RateProblem(percentage.asFloat()); !problem.isEmpty())
+    return failCheck(control(u"Percentuale"_s), (query().fieldByName(u"Tipo"_s).asString() == u"SC"
+                                                     ? u"Attenzione la Percentuale dello sconto: "_s
+                                                     : u"Attenzione la Percentuale della maggiorazione: "_s) +
+                                                    problem);
   return true;
 }
 

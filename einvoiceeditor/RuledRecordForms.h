@@ -88,10 +88,10 @@ class TfrmModifica_PA_Body_Allegati : public ChildRecordForm {
 };
 
 // A discount or surcharge, of the body or of a line: its percentage bounded
-// where it is typed by the rule the export checks a file's percentages with
-// (einvoice::RateProblem): a discount's ("SC") from 0 to 100, a surcharge's
-// ("MG") from 0 up, with no upper bound. The bound follows the type chosen;
-// the save checks the percentage held against the type it is saved with.
+// where it is typed, as every number box of the body is, by the rule the
+// export checks a file's percentages with (einvoice::RateProblem): from 0 to
+// 100, for a discount ("SC") and a surcharge ("MG") alike, as the file holds
+// no other; the save checks the percentage held too.
 class DiscountForm : public ChildRecordForm {
   Q_OBJECT
  public:
@@ -99,11 +99,6 @@ class DiscountForm : public ChildRecordForm {
 
  protected:
   bool checkRules() override;
-  void showEvent(QShowEvent* event) override;
-
- private:
-  bool isDiscount() const;
-  void boundPercentage();
 };
 
 // The line-reference form of a linked document.

@@ -8,6 +8,7 @@
 #include "einvoiceeditor/PickLists.h"
 #include "einvoiceeditor/RecordForms.h"
 #include "einvoiceeditor/tests/QuinteloFixture.h"
+#include "masterdata/tests/RefusedDiscount.h"
 #include "testsupport/archive/HoldingReader.h"
 
 #include <QCheckBox>
@@ -382,6 +383,66 @@ TEST_F(BodyEditorTest, EveryDataControlMarksTheBodyChanged) {
     editor().close();
   });
   editor().showForEdit();
+}
+
+// The body's number boxes take what the file can hold and refuse, where
+// typed, what it cannot, naming the box: a total of more than eleven digits
+// before the comma (twenty typed: the box holds fifteen of them), packages
+// from 1 to 9999, weights from 0 to 9999,99. What the boxes took is what the
+// save stores.
+TEST_F(BodyEditorTest, TheNumberBoxesRefuseWhatTheFileCannotHoldWhereTyped) {
+  struct Case {
+    const char* box;
+    int page;
+    const char* typed;
+    const char* refusal;  // none: taken
+  };
+  constexpr int kGeneralPage = 0, kTransportPage = 5;
+  const Case cases[] = {
+      {"DBEdit4", kGeneralPage, "12345678901234567890",
+       "'123456789012345' non è un valore valido per Totale Documento: deve essere compreso tra -99999999999,99 e "
+       "99999999999,99"},
+      {"DBEdit4", kGeneralPage, "100000000000",
+       "'100000000000' non è un valore valido per Totale Documento: deve essere compreso tra -99999999999,99 e "
+       "99999999999,99"},
+      {"DBEdit4", kGeneralPage, "99999999999,99", nullptr},
+      {"DBEdit22", kTransportPage, "-1", "'-1' non è un valore valido per Numero Colli: deve essere compreso tra 1 e 9999"},
+      {"DBEdit22", kTransportPage, "0", "'0' non è un valore valido per Numero Colli: deve essere compreso tra 1 e 9999"},
+      {"DBEdit22", kTransportPage, "9999", nullptr},
+      {"DBEdit21", kTransportPage, "-1",
+       "'-1' non è un valore valido per Peso Lordo: peso fuori dai limiti (al massimo 9999,99)"},
+      {"DBEdit21", kTransportPage, "10000",
+       "'10000' non è un valore valido per Peso Lordo: peso fuori dai limiti (al massimo 9999,99)"},
+      {"DBEdit21", kTransportPage, "9999,99", nullptr},
+  };
+  const int id = body(QStringLiteral("DatiGenerali_Numero = '1', DatiTrasmissione_ProgressivoInvio = '1', "
+                                     "CessionarioCommittente_ID = %1").arg(customerId("Rossi Srl")));
+  modals.then([&](forms::Form&) {
+    Driver d(&editor());
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.box) + " " + c.typed);
+      onPage(c.page);
+      prompts.clear();
+      shelltest::TypeDiscount(d, QString::fromLatin1(c.box), QString::fromUtf8(c.typed));
+      if (c.refusal == nullptr) {
+        EXPECT_TRUE(prompts.messages().empty()) << prompts.lastText().toStdString();
+      } else {
+        EXPECT_EQ(prompts.lastText().toStdString(), c.refusal);
+        EXPECT_EQ(d.focused(), QString::fromLatin1(c.box));
+      }
+    }
+    // The save's two questions (no lines, no summary) answered Yes.
+    prompts.answerYes();
+    prompts.answerYes();
+    editor().spdIndietroClick();
+    EXPECT_FALSE(editor().isVisible()) << prompts.lastText().toStdString();
+  });
+  editor().showForEdit();
+  EXPECT_EQ(prompts.unexpected(), 0);
+  EXPECT_DOUBLE_EQ(storedPa(QStringLiteral("SELECT ImportoTotaleDocumento FROM PA_FE_Body WHERE Id = %1").arg(id)).toDouble(),
+                   99999999999.99);
+  EXPECT_EQ(storedPa(QStringLiteral("SELECT NumeroColli FROM PA_FE_Body WHERE Id = %1").arg(id)).toInt(), 9999);
+  EXPECT_DOUBLE_EQ(storedPa(QStringLiteral("SELECT PesoLordo FROM PA_FE_Body WHERE Id = %1").arg(id)).toDouble(), 9999.99);
 }
 
 TEST_F(BodyEditorTest, EveryPageFitsTheScreenAndIsPhotographed) {

@@ -326,47 +326,46 @@ TEST_F(RuledRecordFormsTest, TheAttachmentsFileIsPickedAndMustExist) {
   EXPECT_EQ(storedPa(u"SELECT PercorsoCompleto FROM PA_FE_Body_Allegati"_s).toString(), file);
 }
 
-// The percentage of a discount, of the body and of a line, typed outside 0
-// to 100 is refused where it is typed, told in Italian naming the box, and
-// the form is not saved with it; a surcharge's has no upper bound (150 kept)
-// but none below 0. A percentage kept for a surcharge and saved as a
-// discount is refused by the save with the export's own words; saved as the
-// surcharge it is stored.
-TEST_F(RuledRecordFormsTest, ADiscountsPercentageIsBoundedWhereTypedAndASurchargesHasNoUpperBound) {
+// The percentage of a discount or a surcharge, of the body and of a line,
+// typed outside 0 to 100 is refused where it is typed, told in Italian naming
+// the box with the export's own words, and the form is not saved with it:
+// the file holds no percentage above 100, a surcharge's neither. A
+// surcharge's stored above 100 (by an earlier release) is refused by the
+// save with the same words; 100 is stored.
+TEST_F(RuledRecordFormsTest, ADiscountsOrASurchargesPercentageIsBoundedAsTheFileHoldsIt) {
+  const QString why = u"percentuale non valida (da 0 a 100)"_s;
   execPa(u"INSERT INTO PA_FE_Body_ScontoMaggiorazione (PA_FE_Body_Id, Tipo, Percentuale) VALUES (%1, 'SC', 10)"_s.arg(
       body));
   execPa(u"INSERT INTO PA_FE_Body_DatiBeniServizi_DettaglioLinee (PA_FE_Body_Id, NumeroLinea, Quantita, "
          u"PrezzoUnitario) VALUES (%1, 1, 2, 10)"_s.arg(body));
   const int line = storedPa(u"SELECT max(Id) FROM PA_FE_Body_DatiBeniServizi_DettaglioLinee"_s).toInt();
   execPa(u"INSERT INTO PA_FE_Body_DatiBeniServizi_DettaglioLinee_Sconto (PA_FE_Body_Id, "
-         u"PA_FE_Body_DatiBeniServizi_DettaglioLinee_Id, Tipo, Percentuale) VALUES (%1, %2, 'SC', 10)"_s.arg(body).arg(
+         u"PA_FE_Body_DatiBeniServizi_DettaglioLinee_Id, Tipo, Percentuale) VALUES (%1, %2, 'MG', 150)"_s.arg(body).arg(
              line));
-  const auto check = [this](ChildRecordForm& form, Driver& d) {
+  const auto check = [&](ChildRecordForm& form, Driver& d) {
     const QString box = name(form, "Percentuale");
     const QString type = name(form, "Tipo");
-    shelltest::ExpectDiscountRefused(d, prompts, box, u"Percentuale"_s);
-    for (const QString& text : {u"-1"_s, u"100,01"_s, u"150"_s}) {
+    if (form.query().fieldByName(u"Tipo"_s).asString() == u"MG") {
+      form.modified = true;
+      d.click(u"spdIndietro"_s);
+      EXPECT_TRUE(form.isVisible());
+      EXPECT_EQ(prompts.lastText(), u"Attenzione la Percentuale della maggiorazione: "_s + why);
+      shelltest::TypeDiscount(d, box, u"10"_s);
+    }
+    d.choose(type, u"Sconto"_s);
+    shelltest::ExpectDiscountRefused(d, prompts, box, u"Percentuale"_s, u"spdIndietro"_s, why);
+    d.choose(type, u"Maggiorazione"_s);
+    for (const QString& text : {u"-1"_s, u"100,01"_s, u"150"_s, u"1000"_s}) {
       SCOPED_TRACE(text.toStdString());
       prompts.clear();
       shelltest::TypeDiscount(d, box, text);
-      EXPECT_EQ(prompts.lastText(), shelltest::DiscountRefusal(text, u"Percentuale"_s));
+      EXPECT_EQ(prompts.lastText(), shelltest::DiscountRefusal(text, u"Percentuale"_s, why));
       EXPECT_EQ(d.focused(), box);
     }
     shelltest::TypeDiscount(d, box, u"100"_s);
-    d.choose(type, u"Maggiorazione"_s);
     prompts.clear();
-    shelltest::TypeDiscount(d, box, u"-1"_s);
-    EXPECT_EQ(prompts.lastText(), u"'-1' non è un valore valido per Percentuale: non può essere minore di 0"_s);
-    prompts.clear();
-    shelltest::TypeDiscount(d, box, u"150"_s);
-    EXPECT_TRUE(prompts.messages().empty()) << prompts.lastText().toStdString();
-    d.choose(type, u"Sconto"_s);
     d.click(u"spdIndietro"_s);
-    EXPECT_TRUE(form.isVisible());
-    EXPECT_EQ(prompts.lastText(), u"Attenzione la Percentuale dello sconto: percentuale non valida (da 0 a 100)"_s);
-    d.choose(type, u"Maggiorazione"_s);
-    d.click(u"spdIndietro"_s);
-    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(form.isVisible()) << prompts.lastText().toStdString();
   };
   edit(u"TablePA_FE_Body_ScontoMaggiorazione"_s, check);
   edit(u"TablePA_FE_Body_DatiBeniServizi_DettaglioLinee"_s, [&](ChildRecordForm& form, Driver& d) {
@@ -380,7 +379,7 @@ TEST_F(RuledRecordFormsTest, ADiscountsPercentageIsBoundedWhereTypedAndASurcharg
   for (const char* table : {"PA_FE_Body_ScontoMaggiorazione", "PA_FE_Body_DatiBeniServizi_DettaglioLinee_Sconto"}) {
     SCOPED_TRACE(table);
     EXPECT_EQ(storedPa(u"SELECT Tipo FROM %1"_s.arg(QString::fromLatin1(table))).toString(), u"MG"_s);
-    EXPECT_DOUBLE_EQ(storedPa(u"SELECT Percentuale FROM %1"_s.arg(QString::fromLatin1(table))).toDouble(), 150);
+    EXPECT_DOUBLE_EQ(storedPa(u"SELECT Percentuale FROM %1"_s.arg(QString::fromLatin1(table))).toDouble(), 100);
   }
   EXPECT_EQ(prompts.unexpected(), 0);
 }

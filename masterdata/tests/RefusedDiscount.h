@@ -28,20 +28,23 @@ inline void TypeDiscount(forms::testkit::Driver& d, const QString& box, const QS
   forms::testkit::settle();
 }
 
-inline QString DiscountRefusal(const QString& text, const QString& name) {
-  return QStringLiteral("'%1' non è un valore valido per %2: deve essere compreso tra 0 e 100").arg(text, name);
+// The refusal naming the box, saying why by `reason`.
+inline QString DiscountRefusal(const QString& text, const QString& name,
+                               const QString& reason = QStringLiteral("deve essere compreso tra 0 e 100")) {
+  return QStringLiteral("'%1' non è un valore valido per %2: %3").arg(text, name, reason);
 }
 
 inline void ExpectDiscountRefused(forms::testkit::Driver& d, forms::testkit::ScriptedPrompter& prompts,
                                   const QString& box, const QString& name,
-                                  const QString& save = QStringLiteral("spdIndietro")) {
+                                  const QString& save = QStringLiteral("spdIndietro"),
+                                  const QString& reason = QStringLiteral("deve essere compreso tra 0 e 100")) {
   const QString shown = d.text(box);
   for (const QString& text : kDiscountsOutOfBounds) {
     SCOPED_TRACE((box + u' ' + text).toStdString());
     const size_t before = prompts.messages().size();
     TypeDiscount(d, box, text);
     ASSERT_GT(prompts.messages().size(), before);
-    EXPECT_EQ(prompts.messages().at(before).text, DiscountRefusal(text, name));
+    EXPECT_EQ(prompts.messages().at(before).text, DiscountRefusal(text, name, reason));
     EXPECT_EQ(d.focused(), box);
     EXPECT_EQ(d.text(box), text);
     prompts.answerNo();

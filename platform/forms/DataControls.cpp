@@ -56,7 +56,9 @@ DbEdit::~DbEdit() { watchInput(false); }
 
 void DbEdit::bind(DataSource* source, const QString& field) { link_->bind(source, field); }
 
-void DbEdit::setBounds(double low, double high, const QString& name) { bounds_ = Bounds{low, high, name}; }
+void DbEdit::setBounds(double low, double high, const QString& name, const QString& reason) {
+  bounds_ = Bounds{low, high, name, reason};
+}
 
 bool DbEdit::takes(const QString& text) const {
   const archive::Field f = field();
@@ -78,6 +80,8 @@ QString DbEdit::rejectedMessage() const {
     if (const QString refused = f.numberRefusal(text()); !refused.isEmpty()) return refused;
   }
   if (bounds_ && f.isValid() && acceptable(f.kind(), text())) {
+    if (!bounds_->reason.isEmpty())
+      return QStringLiteral("'%1' non è un valore valido per %2: %3").arg(text(), bounds_->name, bounds_->reason);
     if (std::isinf(bounds_->high))
       return QStringLiteral("'%1' non è un valore valido per %2: non può essere minore di %3")
           .arg(text(), bounds_->name, regional::formatNumberShort(bounds_->low));

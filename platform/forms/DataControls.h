@@ -41,9 +41,10 @@ class DbEdit : public QLineEdit {
   // A number box whose value lies between `low` and `high`: a number typed
   // outside them is refused as a text its field cannot take is (the field
   // keeps its value, leaving the box tells it, the row's posts refuse it),
-  // the message naming the box by `name` ("Sconto 2"). An infinite `high`
+  // the message naming the box by `name` ("Sconto 2") and saying why by
+  // `reason` where given (else the bounds themselves). An infinite `high`
   // bounds it below only. Set again, the new bounds replace the old.
-  void setBounds(double low, double high, const QString& name);
+  void setBounds(double low, double high, const QString& name, const QString& reason = {});
 
  signals:
   void userChanged();
@@ -72,7 +73,7 @@ class DbEdit : public QLineEdit {
   QString refusedText_;
   struct Bounds {
     double low = 0, high = 0;
-    QString name;
+    QString name, reason;
   };
   std::optional<Bounds> bounds_;
 };
