@@ -188,6 +188,9 @@ struct Query::Impl {
   // key read, of its next one when paged) into the records; the first
   // reading makes the columns.
   void readRows(Connection::Impl& ci, bool first);
+  // The keys of a paged query, read on this thread and off it, and its
+  // pages sorted by them (PagedKeys.cpp).
+  //
   // A paged query's keys read again, in the order of the ORDER BY terms
   // `order` and then the key's; the first of them next.
   void readKeys(const QStringList& order);
