@@ -291,3 +291,28 @@ TEST_F(ReceivedYear, AnIntegrationsStatedPaymentIsWhatItsCashBookRowOwes) {
 }
 
 }  // namespace
+
+// An integration of a domestic reverse charge (TD16) and one of goods
+// bought from San Marino (TD28) are not registered among the purchases:
+// the import says so and registers no document, instalment or cash-book
+// row of them: their VAT is entered by hand.
+TEST_F(ReceivedYear, TheKindsThePurchasesDoNotRegisterAreToldAndRegisterNothing) {
+  for (const char* kind : {"TD16", "TD28"}) {
+    SCOPED_TRACE(kind);
+    YearFile f = kYear[1];
+    f.kind = QString::fromLatin1(kind);
+    f.registered = {2024, 9, 2};
+    today = f.registered;
+    const QString path = files.write(u"%1.xml"_s.arg(f.kind), fileOf(f, 30));
+    if (SchemaMissing().isEmpty()) {
+      EXPECT_EQ(SchemaErrors(path), QString());
+    }
+    const einvoice::ImportOutcome out = importFile(path);
+    EXPECT_TRUE(out.documents.empty());
+    ASSERT_EQ(out.skipped.size(), 1u);
+    EXPECT_EQ(out.skipped[0].reason, u"il tipo documento %1 non si registra tra gli acquisti"_s.arg(f.kind));
+    EXPECT_EQ(value(u"select count(*) from fattura where Carico = true"_s).toInt(), 0);
+    EXPECT_EQ(value(u"select count(*) from FatturaScadenze"_s).toInt(), 0);
+    EXPECT_EQ(value(u"select count(*) from finanzia"_s).toInt(), 0);
+  }
+}
