@@ -114,6 +114,18 @@ struct Case {
   QStringList leftOut = {};
 };
 
+// The case's settlement on a fresh archive, its rows and what it left out
+// checked.
+Settlement ExpectSettled(const Case& c) {
+  VatArchive a;
+  c.fill(a);
+  const Settlement s = ComputeSettlement(a.c(), c.kind, c.year, c.period, c.special);
+  EXPECT_EQ(keys(s.rows), c.rows);
+  EXPECT_EQ(keys(s.nonTaxableRows), c.nonTaxable);
+  EXPECT_EQ(s.leftOut, c.leftOut);
+  return s;
+}
+
 TEST(VatSettlement, ComputesTheRowsOfHandComputedSettlements) {
   const std::vector<Case> cases = {
       {"2 x 50 less 10% at 22: the stored 90 and 19.80",
@@ -222,12 +234,7 @@ TEST(VatSettlement, ComputesTheRowsOfHandComputedSettlements) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    VatArchive a;
-    c.fill(a);
-    const Settlement s = ComputeSettlement(a.c(), c.kind, c.year, c.period, c.special);
-    EXPECT_EQ(keys(s.rows), c.rows);
-    EXPECT_EQ(keys(s.nonTaxableRows), c.nonTaxable);
-    EXPECT_EQ(s.leftOut, c.leftOut);
+    ExpectSettled(c);
   }
 }
 
@@ -279,12 +286,7 @@ TEST(VatSettlement, AReceivedDocumentsKindSettlesItsVatOnItsSides) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    VatArchive a;
-    c.fill(a);
-    const Settlement s = ComputeSettlement(a.c(), c.kind, c.year, c.period, c.special);
-    EXPECT_EQ(keys(s.rows), c.rows);
-    EXPECT_EQ(keys(s.nonTaxableRows), c.nonTaxable);
-    EXPECT_EQ(s.leftOut, c.leftOut);
+    const Settlement s = ExpectSettled(c);
     // Each side's totals are its rows'.
     double debit = 0, credit = 0;
     for (const SettlementRow& r : s.rows) (r.carico ? credit : debit) += r.vat;
