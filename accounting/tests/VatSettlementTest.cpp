@@ -265,6 +265,13 @@ TEST(VatSettlement, AReceivedDocumentsKindSettlesItsVatOnItsSides) {
          a.purchaseRow(a.purchase(u"5/11/2024"_s), 1000, 22, 1);
        },
        SettlementPeriod::Month, 2024, 5, false, {{1, true, false, 900, 198}, {1, false, false, -100, -22}}},
+      {"TrimestriSpeciali move the sales only: an integration is due in the quarter it is registered",
+       [](VatArchive& a) {
+         a.purchaseRow(a.received(u"4/10/2024"_s, u"TD17"_s), 100, 22, 1);
+         a.purchaseRow(a.received(u"3/10/2024"_s, u"TD17"_s), 1000, 22, 1);
+         a.saleRow(a.sale(u"3/12/2024"_s), 1, 50, 0, 50, 22, 1);
+       },
+       SettlementPeriod::Quarter, 2024, 2, true, {{1, true, false, 100, 22}, {1, false, false, 150, 33}}},
       {"a self-supply (TD27) of 200 at 22: 44 payable, nothing deductible",
        [](VatArchive& a) { a.purchaseRow(a.received(u"6/3/2024"_s, u"TD27"_s), 200, 22, 1); },
        SettlementPeriod::Month, 2024, 6, false, {{1, false, false, 200, 44}}},
