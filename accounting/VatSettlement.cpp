@@ -4,6 +4,7 @@
 #include "core/RefusedPost.h"
 #include "platform/archive/Archive.h"
 #include "platform/regional/Regional.h"
+#include "purchases/DocumentKinds.h"
 #include "purchases/PurchaseInvoice.h"
 #include "sales/DocumentTotals.h"
 
@@ -62,6 +63,22 @@ struct Sums {
 };
 using SumsByRate = std::unordered_map<int, Sums>;
 
+// One side's sums of a source: the taxable rates and the non-taxable ones.
+struct SideSums {
+  SumsByRate taxable;
+  SumsByRate nonTaxable;
+};
+
+// Adds `from` times `sign` into `into`, rate by rate.
+void addInto(SideSums& into, const SideSums& from, double sign) {
+  for (const auto& [part, source] : {std::pair{&into.taxable, &from.taxable}, std::pair{&into.nonTaxable, &from.nonTaxable}})
+    for (const auto& [rate, sums] : *source) {
+      Sums& s = (*part)[rate];
+      s.taxable += sign * sums.taxable;
+      s.vat += sign * sums.vat;
+    }
+}
+
 // The sources, in the order they are read.
 enum class Source { PurchaseInvoices, SupplierCreditNotes, SalesInvoices, CustomerCreditNotes, Takings };
 
@@ -94,7 +111,7 @@ QString statementOf(Source source, const SettlementWindows& w) {
     case Source::PurchaseInvoices:
       return u"SELECT "_s + purchases::RegisteredTaxableColumns(u"Movimenti"_s) +
              u", Movimenti.Iva_id AS IvaId, Movimenti.AliquotaIva AS Aliquota, Movimenti.TipoRiga, "
-             u"Movimenti.PrezzoCompleto AS Lordo"_s +
+             u"Movimenti.PrezzoCompleto AS Lordo, fattura.TipoDocumento"_s +
              document + u" FROM Movimenti INNER JOIN fattura ON Movimenti.Fattura_ID = fattura.ID Where "_s +
              purchases +
              u" and fattura.Carico = true and FattNota = false and (Movimenti.Scarico=false or Movimenti.Scarico is "
@@ -102,7 +119,7 @@ QString statementOf(Source source, const SettlementWindows& w) {
     case Source::SupplierCreditNotes:
       return u"SELECT "_s + purchases::RegisteredTaxableColumns(u"NotaCreditoCaricoRighe"_s) +
              u", NotaCreditoCaricoRighe.Iva_Id AS IvaId, NotaCreditoCaricoRighe.AliquotaIva AS Aliquota, "
-             u"NotaCreditoCaricoRighe.TipoRiga, NotaCreditoCaricoRighe.ValoreTotale AS Lordo"_s +
+             u"NotaCreditoCaricoRighe.TipoRiga, NotaCreditoCaricoRighe.ValoreTotale AS Lordo, fattura.TipoDocumento"_s +
              document +
              u" FROM NotaCreditoCaricoRighe INNER JOIN fattura ON NotaCreditoCaricoRighe.NotaCredito_ID = fattura.ID "
              u"Where "_s +
@@ -153,7 +170,9 @@ QString labelOf(Source source, archive::Query& q, int row) {
 }
 
 // Reads one source and sums its rows by rate, the taxable rates and the
-// non-taxable ones apart; rows of no rate are named in leftOut.
+// non-taxable ones apart, on the source's side; a purchase document whose
+// kind makes its VAT payable (purchases::VatSidesOf) is summed in
+// `payable` as well or instead. Rows of no rate are named in leftOut.
 class SourceReader {
  public:
   SourceReader(archive::Connection& connection, const std::vector<Rate>& rates, Settlement& out)
@@ -161,7 +180,9 @@ class SourceReader {
     for (const Rate& r : rates) nonTaxable_.emplace(r.id, r.nonTaxable);
   }
 
-  void read(Source source, const SettlementWindows& windows, SumsByRate& taxable, SumsByRate& nonTaxable) {
+  void read(Source source, const SettlementWindows& windows, SideSums& side, SideSums& payable) {
+    SumsByRate& taxable = side.taxable;
+    SumsByRate& nonTaxable = side.nonTaxable;
     archive::Query q(&connection_);
     q.setSql(statementOf(source, windows));
     q.open();
@@ -176,9 +197,11 @@ class SourceReader {
     const int documentId = q.fieldIndex(u"Documento"_s);
     const int rowKind = q.fieldIndex(u"TipoRiga"_s);
     const int statedGross = q.fieldIndex(u"Lordo"_s);
+    const int documentType = q.fieldIndex(u"TipoDocumento"_s);
     // A document's rows of one rate record, in the order they were read.
     std::map<std::pair<int, int>, std::vector<sales::TotalsRow>> documents;
     std::map<std::pair<int, int>, std::vector<purchases::RegisteredRow>> purchaseDocuments;
+    std::map<int, purchases::VatSides> sidesOf;  // a purchase document's, by its id
     for (int row = 0, n = q.recordCount(); row < n; ++row) {
       const int id = q.valueAt(row, ivaId).toInt();
       const auto found = nonTaxable_.find(id);
@@ -207,6 +230,7 @@ class SourceReader {
       // counted as its document has it.
       const std::pair<int, int> key{q.valueAt(row, documentId).toInt(), id};
       if (amount >= 0) {
+        sidesOf.try_emplace(key.first, purchases::VatSidesOf(q.valueAt(row, documentType).toString()));
         purchaseDocuments[key].push_back({purchases::RegisteredTaxableAt(q, row), percent, {},
                                           purchases::RowKindOf(q.valueAt(row, rowKind).toString()),
                                           q.valueAt(row, statedGross).toDouble()});
@@ -224,18 +248,20 @@ class SourceReader {
     // each rate rounded to cents, as the document and its e-invoice declare
     // them: the period's VAT is the VAT its documents charged. A purchase's
     // are the totals it was registered with (purchases::RegisteredTotalsOf).
-    const auto count = [&](int rateId, double documentTaxable, double documentVat) {
-      Sums& sums = (nonTaxable_.at(rateId) ? nonTaxable : taxable)[rateId];
+    const auto count = [&](SideSums& into, int rateId, double documentTaxable, double documentVat) {
+      Sums& sums = (nonTaxable_.at(rateId) ? into.nonTaxable : into.taxable)[rateId];
       sums.taxable += documentTaxable;
       sums.vat += documentVat;
     };
     for (const auto& [key, lines] : purchaseDocuments) {
       const purchases::DocumentTotals totals = purchases::RegisteredTotalsOf(lines, 0);
-      count(key.second, totals.taxable, totals.vat);
+      const purchases::VatSides sides = sidesOf.at(key.first);
+      if (sides.deductible) count(side, key.second, totals.taxable, totals.vat);
+      if (sides.payable) count(payable, key.second, totals.taxable, totals.vat);
     }
     for (const auto& [key, lines] : documents) {
       const sales::DocumentTotals totals = sales::ComputeDocumentTotals(lines);
-      count(key.second, totals.taxable, totals.vat);
+      count(side, key.second, totals.taxable, totals.vat);
     }
   }
 
@@ -388,16 +414,22 @@ Settlement ComputeSettlement(archive::Connection& connection, SettlementPeriod k
     bool corrispettivi;
     bool netted;
   };
+  // The VAT the period's purchase documents make payable (an integration's,
+  // a self-supply's): counted with the sales invoices of its rate, a credit
+  // note's netted.
+  SideSums payable;
   for (const Pass& pass : {Pass{Source::PurchaseInvoices, true, false, false},
                            Pass{Source::SupplierCreditNotes, true, false, true},
                            Pass{Source::SalesInvoices, false, false, false},
                            Pass{Source::CustomerCreditNotes, false, false, true},
                            Pass{Source::Takings, false, true, false}}) {
-    SumsByRate taxable;
-    SumsByRate nonTaxable;
-    reader.read(pass.source, *windows, taxable, nonTaxable);
-    writeRows(out.rows, rates, false, taxable, pass.carico, pass.corrispettivi, pass.netted);
-    writeRows(out.nonTaxableRows, rates, true, nonTaxable, pass.carico, pass.corrispettivi, pass.netted);
+    SideSums sums;
+    SideSums charged;
+    reader.read(pass.source, *windows, sums, charged);
+    addInto(payable, charged, pass.netted ? -1 : 1);
+    if (pass.source == Source::SalesInvoices) addInto(sums, payable, 1);
+    writeRows(out.rows, rates, false, sums.taxable, pass.carico, pass.corrispettivi, pass.netted);
+    writeRows(out.nonTaxableRows, rates, true, sums.nonTaxable, pass.carico, pass.corrispettivi, pass.netted);
   }
   out.totals = totalsOf(out);
   return out;

@@ -116,8 +116,11 @@ struct Settlement {
 // stored TotaleImponibile), a sales document (sales::ComputeDocumentTotals)
 // each row at the taxable
 // its document computes (core::SalesRowTaxable), its VAT that times its
-// AliquotaIva percent, whatever the sign. Credit notes net against their
-// side's row of the rate the same way. Takings count at a rate above 0,
+// AliquotaIva percent, whatever the sign. A received purchase document
+// counts on the side its kind (fattura.TipoDocumento) settles its VAT
+// (purchases::VatSidesOf): an integration's as deductible and as payable,
+// with the sales of its rate, a self-supply's as payable only. Credit notes
+// net against their side's row of the rate the same way. Takings count at a rate above 0,
 // their taxable taken out of the gross and each one's VAT rounded. Throws
 // std::invalid_argument for a period out of range, what the archive throws
 // otherwise.

@@ -1023,7 +1023,8 @@ void FileImport::body(const pugi::xml_node& body, int index, const Supplier& sup
                          .arg(index)
                          .arg(purchases::NotOwingKindText(state.type));
   if (state.filePayments) {
-    const double payable = purchases::ReadPurchaseDocumentHead(c_, state.kind, state.documentId).payable();
+    const double payable =
+        purchases::OwedToSupplier(c_, purchases::ReadPurchaseDocumentHead(c_, state.kind, state.documentId));
     if (core::RoundTo2Decimals(*state.filePayments - payable) != 0)
       outcome.notes << QStringLiteral("Attenzione: nel documento %1 del file i pagamenti sommano %2, l'importo da "
                                       "pagare è %3 (differenza %4): controllare le scadenze.")
@@ -1294,7 +1295,13 @@ ImportOutcome ImportReceivedDocument(archive::Connection& connection, const pugi
     archive::TransactionGuard guard(connection);
     Supplier supplier;
     if (withSupplier) {
-      supplier = matchSupplier(connection, supplierData, settings);
+      // A file the office issued to itself (a self-supply) has the office's
+      // own record as its counterpart: it is never made a supplier, nor is a
+      // supplier row of it brought up to date.
+      Settings forSupplier = settings;
+      if (sameText(settings.firmVat, supplierData.vat) || sameText(settings.firmTaxCode, supplierData.taxCode))
+        forSupplier.updateMasterData = false;
+      supplier = matchSupplier(connection, supplierData, forSupplier);
       checkCode(connection, QStringLiteral("PA_RegimeFiscale"), QStringLiteral("regime fiscale"), supplierData.regime,
                 supplierData.regime, settings.updateMasterData, outcome);
     }

@@ -63,18 +63,14 @@ PurchaseDocumentHead headFromRow(archive::Query& q, PurchaseKind kind) {
 
 }  // namespace
 
-bool OwesSupplier(const QString& documentType) {
-  static const QStringList owingNothing{QStringLiteral("TD16"), QStringLiteral("TD17"), QStringLiteral("TD18"),
-                                        QStringLiteral("TD19"), QStringLiteral("TD27")};
-  return !owingNothing.contains(documentType.trimmed().toUpper());
-}
-
-QString NotOwingKindText(const QString& documentType) {
-  const QString code = documentType.trimmed().toUpper();
-  return (code == u"TD27" ? QStringLiteral("un'autofattura (%1)") : QStringLiteral("un'integrazione (%1)")).arg(code);
-}
-
 double PurchaseDocumentHead::payable() const { return splitPayment ? core::RoundTo2Decimals(total - vat) : total; }
+
+double OwedToSupplier(archive::Connection& connection, const PurchaseDocumentHead& head) {
+  if (OwesSupplier(head.documentType)) return head.payable();
+  core::DecimalSum owed;
+  for (const core::StoredInstalment& i : core::ReadStoredInstalments(connection, head.id)) owed.add(i.amount);
+  return core::RoundTo2Decimals(owed.value());
+}
 
 PurchaseDocumentHead ReadPurchaseDocumentHead(archive::Connection& connection, PurchaseKind kind, int documentId) {
   archive::Query q(&connection);
@@ -106,7 +102,7 @@ QString DocumentRowText(const PurchaseDocumentHead& head) {
 QVariant WriteDocumentCashBookRow(archive::Connection& connection, const PurchaseDocumentHead& head) {
   return core::WriteDocumentCashBookRow(connection, rowsOf(head),
                                         {isInvoice(head) ? QStringLiteral("3") : QStringLiteral("4"),
-                                         DocumentRowText(head), isInvoice(head), head.payable(), {}});
+                                         DocumentRowText(head), isInvoice(head), OwedToSupplier(connection, head), {}});
 }
 
 InstalmentRun BuildPurchaseInstalments(archive::Connection& connection, const PurchaseDocumentHead& head,
@@ -169,7 +165,7 @@ InstalmentRun BuildPurchaseInstalments(archive::Connection& connection, const Pu
                        {head.supplier, type, head.payable(), text, stored.front().id});
       if (mirrorRows) writePaymentRow(connection, head, stored.front().id, head.payable(), text);
     } else {
-      core::RefreshUnpaidInstalments(connection, rowsOf(head), stored, head.payable(), type,
+      core::RefreshUnpaidInstalments(connection, rowsOf(head), stored, OwedToSupplier(connection, head), type,
                                      [&head](int position) { return InstalmentText(head, position, false); });
     }
   }

@@ -18,7 +18,10 @@
 // the cash book as they were. A document whose kind owes its supplier
 // nothing (an integration or a self-invoice, see OwesSupplier) gets no
 // instalment and no cash-book row from its terms: only those it has (its
-// file's own payment block, or added by hand) are refreshed.
+// file's own payment block, or added by hand) are refreshed, as they are,
+// and its cash-book row follows their sum (OwedToSupplier).
+
+#include "purchases/DocumentKinds.h"
 
 #include <QDate>
 #include <QString>
@@ -61,15 +64,11 @@ QString InstalmentText(const PurchaseDocumentHead& head, int number, bool atOnce
 // "Ricevuta fattura n° A/7  Data: 15/01/2023 " ("Ricevuta Nota di credito n° ...").
 QString DocumentRowText(const PurchaseDocumentHead& head);
 
-// Whether a document of that FatturaPA kind owes its supplier what it
-// states. An integration document (TD16 to TD19) only records the VAT the
-// office owes the State on a purchase whose own invoice is the debt, and a
-// self-invoice (TD27) has no supplier to pay: they owe nothing. Every other
-// kind, and a document entered by hand (no kind), owes its payable.
-bool OwesSupplier(const QString& documentType);
-// "un'integrazione (TD17)" or "un'autofattura (TD27)": what the kind is, for
-// the messages that say why nothing is owed.
-QString NotOwingKindText(const QString& documentType);
+// What the document owes its supplier: what is payable or, for a kind that
+// owes its supplier nothing (OwesSupplier), what the instalments it has
+// state (its file's own payment block, or added by hand), 0 without any.
+// What its cash-book row and its instalments follow.
+double OwedToSupplier(archive::Connection& connection, const PurchaseDocumentHead& head);
 
 enum class InstalmentOutcome {
   NoTerms,         // no terms or terms not found: nothing made (a rebuild deleted)
@@ -96,7 +95,8 @@ InstalmentRun OweWholeAmount(archive::Connection& connection, const PurchaseDocu
                              bool mirrorRows);
 
 // The document's own cash-book row ("3" for an invoice, "4" for a credit
-// note) for its total, written or brought up to date; its finanzia id.
+// note) for what it owes its supplier (OwedToSupplier), written or brought
+// up to date; its finanzia id.
 QVariant WriteDocumentCashBookRow(archive::Connection& connection, const PurchaseDocumentHead& head);
 
 // The instalments of a document just posted by its first save (the current

@@ -117,10 +117,13 @@ bool PostDocumentTotals(archive::Query& head, PurchaseKind kind) {
   const DocumentTotals t =
       RegisteredTotalsOf(RegisteredRowsOf(c, kind, id), head.fieldByName(QStringLiteral("RitenutaAcconto")).asFloat());
   PurchaseDocumentHead owed;
+  owed.id = id;
   owed.total = t.total;
   owed.vat = t.vat;
   owed.splitPayment = head.fieldByName(QStringLiteral("ScissionePagamenti")).asBoolean();
-  core::WarnTotalBelowPaid(c, id, owed.payable());
+  if (const archive::Field type = head.findField(QStringLiteral("TipoDocumento")); type.isValid())
+    owed.documentType = type.asString();
+  core::WarnTotalBelowPaid(c, id, OwedToSupplier(c, owed));
   // The header's pending choices go in with the totals, and so do the
   // instalments they asked for: rebuilt then, else refreshed.
   InstalmentRun run;

@@ -324,4 +324,45 @@ TEST_F(AccountingPrints, ChiusuraIvaPrintsEverySettlementApartAsTheOptionsSay) {
                             {u"Credito da riportare"_s, u"€ 40,50"_s}});
 }
 
+// A service bought abroad (an integration, TD17) in February and goods
+// the office gave away (a self-supply, TD27) in March, beside March's
+// documents: the settlements print the integration's VAT as due and as
+// deductible and the self-supply's as due only.
+TEST_F(AccountingPrints, ChiusuraIvaPrintsTheVatAReceivedDocumentsKindSettles) {
+  archive::Connection& c = archive_->connection();
+  exec(u"INSERT INTO fattura (Id, Carico, FattNota, Data, DataRegistrazione, NumeroCarico, TipoDocumento) VALUES "
+       u"(20, True, False, #2/10/2024#, #2/12/2024#, 'INV-7', 'TD17')"_s);
+  exec(u"INSERT INTO Movimenti (Fattura_ID, TotaleImponibile, AliquotaIva, Iva_ID) VALUES (20, 500, 22, 1)"_s);
+  exec(u"INSERT INTO fattura (Id, Carico, FattNota, Data, DataRegistrazione, NumeroCarico, TipoDocumento) VALUES "
+       u"(21, True, False, #3/18/2024#, #3/20/2024#, 'AUTO-1', 'TD27')"_s);
+  exec(u"INSERT INTO Movimenti (Fattura_ID, TotaleImponibile, AliquotaIva, Iva_ID) VALUES (21, 200, 22, 1)"_s);
+  exec(u"INSERT INTO ContabilitaChiusuraIvaTrimestre (Id, Anno, Trimestre) VALUES (1, 2024, 1)"_s);
+  exec(u"INSERT INTO ContabilitaChiusuraIvaMensile (Id, Anno, Mese, DescrizioneMese) VALUES (1, 2024, 2, 'Febbraio')"_s);
+  exec(u"INSERT INTO ContabilitaChiusuraIvaMensile (Id, Anno, Mese, DescrizioneMese) VALUES (2, 2024, 3, 'Marzo')"_s);
+  using accounting::SettlementPeriod;
+  accounting::StoreSettlement(c, SettlementPeriod::Quarter, 1,
+                              accounting::ComputeSettlement(c, SettlementPeriod::Quarter, 2024, 1, false));
+  for (const auto& [id, month] : {std::pair{1, 2}, std::pair{2, 3}})
+    accounting::StoreSettlement(c, SettlementPeriod::Month, id,
+                                accounting::ComputeSettlement(c, SettlementPeriod::Month, 2024, month, false));
+  // Q1: purchases 800 + 500 and their 176 + 110; sales 13 + 500 + 200 and
+  // their 2,86 + 110 + 44, takings 22: 178,86 due, 286 deductible.
+  expectLines(render(74, u"chiusura-iva-tipi-documento"_s),
+              {{u"Acquisti: imponibile"_s, u"€ 1.300,00"_s},
+               {u"Vendite: imponibile"_s, u"€ 713,00"_s},
+               {u"Vendite: imposta"_s, u"€ 156,86"_s},
+               {u"Totale IVA a debito"_s, u"€ 178,86"_s},
+               {u"Totale IVA a credito"_s, u"€ 286,00"_s},
+               {u"Credito da riportare"_s, u"€ 107,14"_s}});
+  // February nets to nothing; March: 2,86 + 44 + 22 due, 176 deductible.
+  expectLines(render(79, u"chiusura-iva-mensile-tipi-documento"_s),
+              {{u"Periodo: Febbraio 2024"_s},
+               {u"Totale IVA a debito"_s, u"€ 110,00"_s},
+               {u"Totale IVA a credito"_s, u"€ 110,00"_s},
+               {u"IVA da versare"_s, u"€ 0,00"_s},
+               {u"Periodo: Marzo 2024"_s},
+               {u"Totale IVA a debito"_s, u"€ 68,86"_s},
+               {u"Credito da riportare"_s, u"€ 107,14"_s}});
+}
+
 }  // namespace

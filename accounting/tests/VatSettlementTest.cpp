@@ -2,6 +2,7 @@
 // takings, rates and the previous settlement in, rows and totals out.
 
 #include "accounting/BalanceSheet.h"
+#include "core/Commercial.h"
 #include "accounting/VatSettlement.h"
 #include "platform/archive/Archive.h"
 #include "testsupport/TestSupport.h"
@@ -40,6 +41,12 @@ class VatArchive {
     const int id = ++lastDocument_;
     exec(u"INSERT INTO fattura (Id, Carico, FattNota, Data, DataRegistrazione, NumeroCarico, ScissionePagamenti) "
          u"VALUES (%1, True, %2, #%3#, #%3#, '%4', True)"_s.arg(id).arg(creditNote ? u"True"_s : u"False"_s, registered, number));
+    return id;
+  }
+  // A received purchase of that FatturaPA kind (fattura.TipoDocumento).
+  int received(const QString& registered, const QString& kind, bool creditNote = false) {
+    const int id = purchase(registered, creditNote);
+    exec(u"UPDATE fattura SET TipoDocumento = '%1' WHERE Id = %2"_s.arg(kind).arg(id));
     return id;
   }
   int sale(const QString& date, bool creditNote = false, bool split = false) {
@@ -106,6 +113,18 @@ struct Case {
   std::set<RowKey> nonTaxable = {};
   QStringList leftOut = {};
 };
+
+// The case's settlement on a fresh archive, its rows and what it left out
+// checked.
+Settlement ExpectSettled(const Case& c) {
+  VatArchive a;
+  c.fill(a);
+  const Settlement s = ComputeSettlement(a.c(), c.kind, c.year, c.period, c.special);
+  EXPECT_EQ(keys(s.rows), c.rows);
+  EXPECT_EQ(keys(s.nonTaxableRows), c.nonTaxable);
+  EXPECT_EQ(s.leftOut, c.leftOut);
+  return s;
+}
 
 TEST(VatSettlement, ComputesTheRowsOfHandComputedSettlements) {
   const std::vector<Case> cases = {
@@ -215,12 +234,71 @@ TEST(VatSettlement, ComputesTheRowsOfHandComputedSettlements) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    VatArchive a;
-    c.fill(a);
-    const Settlement s = ComputeSettlement(a.c(), c.kind, c.year, c.period, c.special);
-    EXPECT_EQ(keys(s.rows), c.rows);
-    EXPECT_EQ(keys(s.nonTaxableRows), c.nonTaxable);
-    EXPECT_EQ(s.leftOut, c.leftOut);
+    ExpectSettled(c);
+  }
+}
+
+// The kind of a received purchase settles its VAT where the law does: an
+// integration (the office charging itself the VAT of a purchase whose
+// seller charged none) as payable and as deductible, with the sales of its
+// rate and in the non-taxable rows where its nature puts it; a
+// self-supply payable only; a self-invoice for an irregular invoice, an
+// ordinary invoice and one entered by hand deductible only.
+TEST(VatSettlement, AReceivedDocumentsKindSettlesItsVatOnItsSides) {
+  const std::vector<Case> cases = {
+      {"a service bought abroad (TD17) of 500 at 22: 110 payable and 110 deductible",
+       [](VatArchive& a) { a.purchaseRow(a.received(u"2/12/2024"_s, u"TD17"_s), 500, 22, 1); },
+       SettlementPeriod::Month, 2024, 2, false, {{1, true, false, 500, 110}, {1, false, false, 500, 110}}},
+      {"goods from the Union (TD18) beside a sale and a customer credit note of the rate: one sales row",
+       [](VatArchive& a) {
+         a.purchaseRow(a.received(u"3/5/2024"_s, u"TD18"_s), 2000, 22, 1);
+         a.saleRow(a.sale(u"3/6/2024"_s), 1, 1000, 0, 1000, 22, 1);
+         a.customerNoteRow(a.sale(u"3/7/2024"_s, true), 100, 22, 1);
+       },
+       SettlementPeriod::Month, 2024, 3, false, {{1, true, false, 2000, 440}, {1, false, false, 2900, 638}}},
+      {"goods held in Italy (TD19, written in lower case) at 10 in a quarter",
+       [](VatArchive& a) { a.purchaseRow(a.received(u"4/8/2024"_s, u" td19"_s), 300, 10, 2); },
+       SettlementPeriod::Quarter, 2024, 2, false, {{2, true, false, 300, 30}, {2, false, false, 300, 30}}},
+      {"a negative integration (a credit note's, TD17) lowers both sides",
+       [](VatArchive& a) {
+         a.purchaseRow(a.received(u"5/10/2024"_s, u"TD17"_s), -100, 22, 1);
+         a.purchaseRow(a.purchase(u"5/11/2024"_s), 1000, 22, 1);
+       },
+       SettlementPeriod::Month, 2024, 5, false, {{1, true, false, 900, 198}, {1, false, false, -100, -22}}},
+      {"TrimestriSpeciali move the sales only: an integration is due in the quarter it is registered",
+       [](VatArchive& a) {
+         a.purchaseRow(a.received(u"4/10/2024"_s, u"TD17"_s), 100, 22, 1);
+         a.purchaseRow(a.received(u"3/10/2024"_s, u"TD17"_s), 1000, 22, 1);
+         a.saleRow(a.sale(u"3/12/2024"_s), 1, 50, 0, 50, 22, 1);
+       },
+       SettlementPeriod::Quarter, 2024, 2, true, {{1, true, false, 100, 22}, {1, false, false, 150, 33}}},
+      {"a self-supply (TD27) of 200 at 22: 44 payable, nothing deductible",
+       [](VatArchive& a) { a.purchaseRow(a.received(u"6/3/2024"_s, u"TD27"_s), 200, 22, 1); },
+       SettlementPeriod::Month, 2024, 6, false, {{1, false, false, 200, 44}}},
+      {"a self-invoice for an irregular invoice (TD20), an ordinary one and one by hand: deductible only",
+       [](VatArchive& a) {
+         a.purchaseRow(a.received(u"7/3/2024"_s, u"TD20"_s), 400, 22, 1);
+         a.purchaseRow(a.received(u"7/4/2024"_s, u"TD01"_s), 100, 22, 1);
+         a.purchaseRow(a.purchase(u"7/5/2024"_s), 50, 10, 2);
+       },
+       SettlementPeriod::Quarter, 2024, 3, false, {{1, true, false, 500, 110}, {2, true, false, 50, 5}}},
+      {"an integration at a non-taxable nature is a non-taxable row of each side",
+       [](VatArchive& a) {
+         const int p = a.received(u"8/6/2024"_s, u"TD17"_s);
+         a.purchaseRow(p, 70, 0, 3);
+         a.purchaseRow(p, 100, 22, 1);
+       },
+       SettlementPeriod::Month, 2024, 8, false, {{1, true, false, 100, 22}, {1, false, false, 100, 22}},
+       {{3, true, false, 70, 0}, {3, false, false, 70, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Settlement s = ExpectSettled(c);
+    // Each side's totals are its rows'.
+    double debit = 0, credit = 0;
+    for (const SettlementRow& r : s.rows) (r.carico ? credit : debit) += r.vat;
+    EXPECT_DOUBLE_EQ(s.totals.totaleIvaDebito, core::RoundTo2Decimals(debit));
+    EXPECT_DOUBLE_EQ(s.totals.totaleIvaCredito, core::RoundTo2Decimals(credit));
   }
 }
 

@@ -1,6 +1,8 @@
 #include "AccountingFixture.h"
 
+#include "accounting/VatSettlement.h"
 #include "accounting/VatSettlementForms.h"
+#include "platform/regional/Regional.h"
 #include "masterdata/tests/SaveWhileHeld.h"
 #include "testsupport/TestSupport.h"
 #include "testsupport/archive/HoldingReader.h"
@@ -10,6 +12,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <optional>
+#include <tuple>
 
 using accountingtest::AccountingTest;
 using forms::testkit::Driver;
@@ -382,6 +385,76 @@ TEST_F(VatSettlementWindows, TheMonthlyFormMarksEveryEditAndTheMonthCarriesItsNa
   Driver(&monthly).click(u"spdAvanti"_s);
   EXPECT_EQ(stored(u"select Mese from ContabilitaChiusuraIvaMensile"_s).toInt(), 5);
   EXPECT_EQ(stored(u"select DescrizioneMese from ContabilitaChiusuraIvaMensile"_s).toString(), u"Maggio"_s);
+}
+
+// Settlements stored by an earlier rule, which counted every purchase's VAT
+// as deductible: "Calcola" computes them again as the kinds of the received
+// documents settle their VAT, a service bought abroad (TD17, 500 at 22) as
+// due and deductible, goods the office gave away (TD27, 200 at 22) as due
+// only, and the save stores that.
+TEST_F(VatSettlementWindows, CalcolaComputesAgainASettlementStoredByTheEarlierRule) {
+  addDocuments();
+  exec(u"INSERT INTO fattura (Id, Carico, FattNota, Data, DataRegistrazione, NumeroCarico, TipoDocumento) VALUES "
+       u"(3, True, False, #2/5/2025#, #2/6/2025#, 'INV-1', 'TD17')"_s);
+  exec(u"INSERT INTO Movimenti (Fattura_ID, TotaleImponibile, AliquotaIva, Iva_ID) VALUES (3, 500, 22, 1)"_s);
+  exec(u"INSERT INTO fattura (Id, Carico, FattNota, Data, DataRegistrazione, NumeroCarico, TipoDocumento) VALUES "
+       u"(4, True, False, #2/20/2025#, #2/20/2025#, 'AUTO-1', 'TD27')"_s);
+  exec(u"INSERT INTO Movimenti (Fattura_ID, TotaleImponibile, AliquotaIva, Iva_ID) VALUES (4, 200, 22, 1)"_s);
+  addQuarter(2024, 4, 100, 300);
+  struct Kind {
+    const char* name;
+    MasterListForm* list;
+    archive::Query* table;
+    accounting::SettlementPeriod period;
+    int number;
+    double oldDebit, oldCredit;  // as the earlier rule stored them
+    QString debit, credit, carried;
+  };
+  const Kind kinds[] = {
+      // Sales 220, takings 22, the integration 110 and the self-supply 44
+      // due; the purchase 66 and the integration 110 deductible.
+      {"quarter", &list(), form_DB->TableContabilitaChiusuraIvaTrimestre, accounting::SettlementPeriod::Quarter, 1,
+       242, 220, u"396,00"_s, u"176,00"_s, u"200,00"_s},
+      {"month", frmGrigliaContabilitaChiusuraIvaMensile.get(), form_DB->TableContabilitaChiusuraIvaMensile,
+       accounting::SettlementPeriod::Month, 2, 220, 220, u"374,00"_s, u"176,00"_s, u"0,00"_s},
+  };
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.name);
+    const accounting::SettlementTables& t = accounting::TablesOf(k.period);
+    exec(u"INSERT INTO %1 (Anno, %2, TotaleIvaDebito, TotaleIvaCredito, AcquistiImposta, VenditaImposta) VALUES "
+         u"(2025, %3, %4, %5, %5, 220)"_s.arg(t.settlement, t.periodField).arg(k.number).arg(k.oldDebit).arg(k.oldCredit));
+    const int id = stored(u"select Id from %1 where Anno = 2025 and %2 = %3"_s.arg(t.settlement, t.periodField)
+                              .arg(k.number)).toInt();
+    for (const auto& [carico, taxable, vat] : {std::tuple{true, 1000.0, k.oldCredit}, std::tuple{false, 1000.0, 220.0}})
+      exec(u"INSERT INTO %1 (%2, Iva_ID, IvaDescrizione, Carico, Corrispettivi, TotaleImponibile, TotaleIva) VALUES "
+           u"(%3, 1, 'Iva 22%', %4, False, %5, %6)"_s.arg(t.rows, t.key).arg(id).arg(carico ? u"True"_s : u"False"_s)
+               .arg(taxable).arg(vat));
+    k.table->requery();
+    k.list->showModeless();
+    ASSERT_TRUE(k.table->locate(u"Anno;"_s + t.periodField, {2025, k.number}));
+    modals.then([&](forms::Form& f) {
+      Driver d(&f);
+      EXPECT_EQ(d.text(u"DBEdit8"_s), regional::formatNumber(k.oldDebit, 2));
+      prompts.answerYes();
+      d.click(u"SpeedButton3"_s);
+      EXPECT_EQ(d.text(u"DBEdit8"_s), k.debit);
+      EXPECT_EQ(d.text(u"DBEdit9"_s), k.credit);
+      EXPECT_EQ(d.text(u"DBEdit11"_s), k.carried);
+      d.click(u"spdIndietro"_s);
+    });
+    Driver(k.list).click(u"spdAvanti"_s);
+    EXPECT_EQ(modals.leftOpen(), 0);
+    const auto field = [&](const QString& name) {
+      return regional::formatNumber(stored(u"select %1 from %2 where Id = %3"_s.arg(name, t.settlement).arg(id)).toDouble(), 2);
+    };
+    EXPECT_EQ(field(u"TotaleIvaDebito"_s), k.debit);
+    EXPECT_EQ(field(u"TotaleIvaCredito"_s), k.credit);
+    // One sales row of the rate: the sale, the integration and the self-supply.
+    EXPECT_DOUBLE_EQ(stored(u"select TotaleIva from %1 where %2 = %3 and Iva_ID = 1 and Carico = False and "
+                            u"Corrispettivi = False"_s.arg(t.rows, t.key).arg(id)).toDouble(), 374);
+    EXPECT_EQ(count(t.rows, u"%1 = %2 and Iva_ID = 1 and Carico = False and Corrispettivi = False"_s.arg(t.key).arg(id)), 1);
+    k.list->close();
+  }
 }
 
 }  // namespace

@@ -6,13 +6,12 @@
 // read back for its values.
 
 #include "einvoice/EInvoiceWindows.h"
+#include "einvoice/tests/SchemaCheck.h"
 #include "sales/InvoiceEditor.h"
 #include "sales/InvoiceList.h"
 #include "masterdata/tests/MasterFormsFixture.h"
 
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <pugixml.hpp>
 
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
@@ -159,29 +158,10 @@ class ExportTest : public shelltest::MasterFormsTest {
     return stored(QStringLiteral("select EsportatoXml from fattura where Id = ") + QString::number(id)).toBool();
   }
 
-  // The schema in force, from the reference data beside the checkout.
-  static constexpr const char* kSchema = "fatturapa/Schema_VFPR12_v1.2.3_localimport.xsd";
-  // Why the file cannot be checked against the schema here (no reference
-  // data, no xmllint); empty when it can.
-  static QString schemaMissing() {
-    if (testsupport::sharedDataPath(QLatin1String(kSchema)).isEmpty())
-      return testsupport::sharedDataMissing(QLatin1String(kSchema));
-    if (QStandardPaths::findExecutable(QStringLiteral("xmllint")).isEmpty())
-      return QStringLiteral("xmllint (libxml2-utils) is not installed");
-    return {};
-  }
+  // The written file against the schema in force (SchemaCheck.h).
+  static QString schemaMissing() { return SchemaMissing(); }
   static bool haveSchema() { return schemaMissing().isEmpty(); }
-  // xmllint's complaints about the file against the schema in force; empty
-  // when it is valid.
-  static QString schemaErrors(const QString& path) {
-    const QString schema = testsupport::sharedDataPath(QLatin1String(kSchema));
-    QProcess p;
-    p.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--nonet"),
-                                        QStringLiteral("--schema"), schema, path});
-    if (!p.waitForFinished(60000)) return QStringLiteral("xmllint did not finish");
-    if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) return {};
-    return QString::fromUtf8(p.readAllStandardError()) + QStringLiteral(" (exit %1)").arg(p.exitCode());
-  }
+  static QString schemaErrors(const QString& path) { return SchemaErrors(path); }
 
   // The file read back.
   struct Xml {

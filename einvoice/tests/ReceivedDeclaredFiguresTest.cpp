@@ -406,8 +406,8 @@ TEST_F(ReceivedEditTest, WithoutPaymentDataOrTermsTheAmountPayableIsOwedAtTheDoc
   }
 }
 
-// An integration document (TD17, TD18, TD19) or a self-invoice (TD27)
-// without payment data owes its foreign supplier nothing: no instalment and
+// An integration document (TD17, TD18, TD19) or a self-invoice (TD20,
+// TD27) without payment data owes its supplier nothing: no instalment and
 // no cash-book row, whether or not the archive has a default purchase term,
 // the closing message says why, and a later edit makes none either. What
 // such a file states in a payment block of its own stays as stated.
@@ -420,6 +420,7 @@ TEST_F(ReceivedEditTest, AnIntegrationOrSelfInvoiceOwesItsSupplierNothing) {
       {"a service bought abroad", QStringLiteral("TD17"), "un'integrazione (TD17)"},
       {"goods bought in the Union", QStringLiteral("TD18"), "un'integrazione (TD18)"},
       {"goods held in Italy", QStringLiteral("TD19"), "un'integrazione (TD19)"},
+      {"a self-invoice for an irregular invoice", QStringLiteral("TD20"), "un'autofattura (TD20)"},
       {"a self-invoice", QStringLiteral("TD27"), "un'autofattura (TD27)"},
   };
   const QString lines = kThousand + Summary("22.00", "1000.00", "220.00");

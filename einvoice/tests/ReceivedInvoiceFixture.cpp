@@ -64,7 +64,7 @@ einvoice::ImportOutcome ImportTest::importFile(const QString& path) {
     ++questions;
     return answer;
   };
-  context.today = QDate(2024, 4, 2);
+  context.today = today;
   return einvoice::ImportReceivedFile(db(), path, context);
 }
 

@@ -6,6 +6,7 @@
 #include "testsupport/TestSupport.h"
 #include "testsupport/archive/TempArchive.h"
 
+#include <QDate>
 #include <QString>
 #include <vector>
 
@@ -66,6 +67,7 @@ class ImportTest {
   bool answer = true;
   int questions = 0;
   QString computer = QStringLiteral("POSTAZIONE1");
+  QDate today = QDate(2024, 4, 2);  // the day of the import: the documents' DataRegistrazione
 };
 
 }  // namespace receivedtest

@@ -220,21 +220,22 @@ TEST_F(PurchaseInstalments, NoTermsLeaveNothingAndTooManyTouchNothing) {
   EXPECT_EQ(count(QStringLiteral("select count(*) from finanzia where Fattura_ID = %1").arg(h.id)), 0);
 }
 
-// An integration (TD16 to TD19) or a self-invoice (TD27) owes its supplier
-// nothing: no run makes it an instalment or a cash-book row, whatever its
-// terms, and its kind comes with the document as the archive holds it.
+// An integration (TD17 to TD19) or a self-invoice (TD20, TD27) owes its
+// supplier nothing: no run makes it an instalment or a cash-book row,
+// whatever its terms, and its kind comes with the document as the archive
+// holds it.
 TEST_F(PurchaseInstalments, AKindThatOwesItsSupplierNothingGetsNoInstalmentFromItsTerms) {
   const struct {
     const char* type;
     bool owes;
-  } kinds[] = {{"", true},      {"TD01", true},  {"TD04", true},  {"TD20", true},  {"TD24", true},
-               {"TD16", false}, {"TD17", false}, {"td18", false}, {"TD19", false}, {"TD27", false}};
+  } kinds[] = {{"", true},      {"TD01", true},  {"TD04", true},  {"TD24", true},  {"TD25", true},
+               {"TD20", false}, {"TD17", false}, {"td18", false}, {"TD19", false}, {"TD27", false}};
   for (const auto& k : kinds) {
     SCOPED_TRACE(k.type);
     EXPECT_EQ(OwesSupplier(QString::fromLatin1(k.type)), k.owes);
   }
   const int terms = addTerms(2, {30, 60});
-  for (const char* type : {"TD17", "TD27"}) {
+  for (const char* type : {"TD17", "TD20", "TD27"}) {
     SCOPED_TRACE(type);
     PurchaseDocumentHead h = head(terms);
     c.execute(QStringLiteral("update fattura set TipoDocumento = '%1', TotFattura = 200, ModPagamento_Id = %2 where "
