@@ -395,4 +395,31 @@ TEST_F(InstalmentRace, ACashBookRowChangedFromTheRecordItselfIsNoChangeElsewhere
   EXPECT_EQ(prompts.unexpected(), 0);
 }
 
+// The cash-book row of a paid instalment changed by hand on another
+// workstation after the record read it: the record's save that would
+// rewrite it is refused and told, and the row stays as the other left it.
+TEST_F(InstalmentRace, APaymentRowChangedElsewhereIsNotRewrittenByTheRecord) {
+  for (const Side& side : kSides) {
+    SCOPED_TRACE(side.name);
+    addDocumentOf(side);
+    Workstation payer(archive_->connectionString(), u"PC2"_s);
+    payer.read(Writer::RecordWhole, side);
+    QString told;
+    ASSERT_TRUE(payer.save(QDate(2026, 5, 15), prompts, told));
+    Workstation record(archive_->connectionString(), u"PC1"_s);
+    record.read(Writer::RecordPart, side);
+    const QString column = side.purchase ? u"Uscita"_s : u"Entrata"_s;
+    ASSERT_TRUE(testsupport::RunOnOtherWorkstation(
+        archive_->connectionString(),
+        {u"update finanzia set %1 = 70 where FatturaScadenze_Id = %2"_s.arg(column).arg(second(side))}));
+    EXPECT_FALSE(record.save(QDate(2026, 5, 15), prompts, told));
+    EXPECT_TRUE(told.startsWith(u"La scheda non è stata salvata: la riga di prima nota del pagamento è cambiata."_s))
+        << told.toStdString();
+    EXPECT_EQ(count(u"finanzia"_s, u"FatturaScadenze_Id = %1 and %2 = 70"_s.arg(second(side)).arg(column)), 1);
+    EXPECT_DOUBLE_EQ(stored(u"select Importo from FatturaScadenze where Id = %1"_s.arg(second(side))).toDouble(), 76.03);
+    EXPECT_DOUBLE_EQ(stored(u"select Importo from FatturaScadenze where Id = %1"_s.arg(second(side) + 1)).toDouble(),
+                     76.03);
+  }
+}
+
 }  // namespace
