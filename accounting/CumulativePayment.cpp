@@ -161,6 +161,8 @@ CumulativePaymentOutcome PayChosenInstalments(archive::Connection& connection, c
     // Paid on another workstation: left as it is, the others paid; when
     // the payment is refused, taken back with the changed ones and named.
     if (now.paid) {
+      // Chosen unpaid; one whose choice this program does not hold is
+      // taken as it is now, but unpaid.
       InstalmentState chosen = it == chosenFigures().end() ? now : it->second;
       chosen.paid = false;
       chosen.paidOn = {};

@@ -2,7 +2,9 @@
 // The rules of the instalments (table FatturaScadenze) that are not about a
 // window: which side an instalment belongs to, where its payment goes in the
 // cash book, and the mirror row (finanzia) of a paid instalment, written,
-// rewritten and removed with the instalment in one transaction.
+// rewritten and removed with the instalment in one transaction; and the
+// save of an instalment's record, refused when another workstation changed
+// the instalment since the record read it.
 
 #include <QDate>
 #include <QString>
