@@ -422,4 +422,41 @@ TEST_F(InstalmentRace, APaymentRowChangedElsewhereIsNotRewrittenByTheRecord) {
   }
 }
 
+// Another workstation stored the very values this one's save writes (both
+// paid the instalment as it is, on one date): the post's own check lets
+// such a row through, since it already holds what the post writes, and a
+// plain post of it goes through; the record's save, whose cash-book row
+// and rest would follow from the row as read, is refused and told.
+TEST_F(InstalmentRace, ARowChangedElsewhereToTheSameValuesPassesThePostButNotTheRecordsSave) {
+  const Side& side = kSides[0];
+  for (const bool record : {false, true}) {
+    SCOPED_TRACE(record ? "the record's save" : "a plain post");
+    addDocumentOf(side);
+    Workstation first(archive_->connectionString(), u"PC2"_s);
+    first.read(Writer::RecordWhole, side);
+    archive::Connection here;
+    here.open(archive_->connectionString());
+    archive::Query row(&here);
+    row.setSql(u"select * from FatturaScadenze where Id = %1"_s.arg(second(side)));
+    row.open();
+    QString told;
+    ASSERT_TRUE(first.save(QDate(2026, 5, 15), prompts, told));
+    const QVariant paymentRow = stored(u"select Id from finanzia where FatturaScadenze_Id = %1"_s.arg(second(side)));
+    row.edit();
+    row.fieldByName(u"DataPagamento"_s).setValue(QDate(2026, 5, 15));
+    row.fieldByName(u"Pagato"_s).setValue(true);
+    if (!record) {
+      EXPECT_NO_THROW(row.post());
+      continue;
+    }
+    prompts.clear();
+    EXPECT_FALSE(accounting::SaveInstalmentRow(row, true, {}, true).stored);
+    EXPECT_TRUE(prompts.lastText().startsWith(
+        u"La scheda non è stata salvata: la rata è stata pagata il 15/05/2026 da un'altra postazione."_s))
+        << prompts.lastText().toStdString();
+    EXPECT_EQ(stored(u"select Id from finanzia where FatturaScadenze_Id = %1"_s.arg(second(side))), paymentRow);
+    expectConsistent(side, 252.06);
+  }
+}
+
 }  // namespace
