@@ -4,7 +4,6 @@
 #include "core/Commercial.h"
 #include "core/SqlText.h"
 #include "platform/archive/Archive.h"
-#include "platform/regional/Regional.h"
 
 #include <map>
 #include <optional>
@@ -39,58 +38,21 @@ std::vector<ChosenRow> chosenRows(archive::Connection& connection, const QString
   return rows;
 }
 
-// What a payment of an instalment writes or depends on: its amount, its
-// text, its document, customer or supplier and kind (the cash-book row's),
-// its own payment mode and bank (kept where the payment names none).
-struct InstalmentFigures {
-  qint64 cents = 0;
-  QString operation;
-  QVariant document, customer, supplier, kind, mode, bank;
-};
-
-// The figures of each instalment chosen here, as they were when it was
-// chosen, by its Id: what the payment may pay.
-std::map<int, InstalmentFigures>& chosenFigures() {
-  static std::map<int, InstalmentFigures> figures;
+// Each instalment chosen here as it was when it was chosen, by its Id:
+// what the payment may pay.
+std::map<int, InstalmentState>& chosenFigures() {
+  static std::map<int, InstalmentState> figures;
   return figures;
 }
 
-qint64 centsOf(const QVariant& amount) { return qRound64(core::RoundTo2Decimals(amount.toDouble()) * 100); }
-
-InstalmentFigures figuresOf(archive::Query& instalment) {
-  const auto value = [&](const char16_t* field) { return instalment.fieldByName(QString::fromUtf16(field)).value(); };
-  InstalmentFigures f;
-  f.cents = centsOf(value(u"Importo"));
-  f.operation = value(u"Operazione").toString();
-  f.document = value(u"Fattura_ID");
-  f.customer = value(u"Cliente_id");
-  f.supplier = value(u"Fornitore_id");
-  f.kind = value(u"Tipo");
-  f.mode = value(u"ModPagamento_Id");
-  f.bank = value(u"Banca_ID");
-  return f;
-}
-
-// A key as the archive holds it, an empty one and 0 alike.
-bool sameKey(const QVariant& a, const QVariant& b) { return a.toLongLong() == b.toLongLong(); }
-
-QString amountText(qint64 cents) { return regional::formatAmount(double(cents) / 100); }
-
-// What differs between the instalment as it was chosen and as it is now,
-// of what the payment `choice` depends on: "" when nothing.
-QString changeOf(const InstalmentFigures& chosen, const InstalmentFigures& now, const CumulativePaymentChoice& choice) {
-  QStringList changes;
-  if (chosen.cents != now.cents)
-    changes << u"l'importo era %1 ed è ora %2"_s.arg(amountText(chosen.cents), amountText(now.cents));
-  if (!sameKey(chosen.document, now.document)) changes << u"è passata a un altro documento"_s;
-  if (!sameKey(chosen.customer, now.customer)) changes << u"è passata a un altro cliente"_s;
-  if (!sameKey(chosen.supplier, now.supplier)) changes << u"è passata a un altro fornitore"_s;
-  if (chosen.kind.toString() != now.kind.toString()) changes << u"è cambiato il tipo di documento"_s;
-  if (chosen.operation != now.operation) changes << u"la descrizione è ora \u00AB%1\u00BB"_s.arg(now.operation);
-  if (choice.paymentModeId.isNull() && !sameKey(chosen.mode, now.mode))
-    changes << u"è cambiata la modalità di pagamento"_s;
-  if (choice.bankId.isNull() && !sameKey(chosen.bank, now.bank)) changes << u"è cambiata la banca"_s;
-  return changes.join(u", "_s);
+// What the payment `choice` depends on of an instalment: all of it but its
+// payment, which is looked at apart, and its own payment mode and bank
+// where the choice names them.
+InstalmentDepends dependsOf(const CumulativePaymentChoice& choice) {
+  return {.payment = false,
+          .cashBook = false,
+          .paymentMode = choice.paymentModeId.isNull(),
+          .bank = choice.bankId.isNull()};
 }
 
 }  // namespace
@@ -143,7 +105,7 @@ void ChooseInstalment(archive::Connection& connection, const QString& computerNa
   insert.addParameter(instalmentId);
   insert.execute();
   connection.execute(u"update FatturaScadenze set TemporaneaSelezionata=true where Id =%1"_s.arg(instalmentId));
-  const InstalmentFigures chosen = figuresOf(still);
+  const InstalmentState chosen = InstalmentStateOfRow(still);
   guard.commit();
   chosenFigures()[instalmentId] = chosen;
 }
@@ -183,6 +145,7 @@ CumulativePaymentOutcome PayChosenInstalments(archive::Connection& connection, c
   // changed pays nothing: those go back among the offered instalments,
   // to be chosen again as they are now.
   std::vector<ChosenRow> changed;
+  std::vector<std::pair<ChosenRow, QString>> paidElsewhere;
   for (const ChosenRow& row : rows) {
     read(row.instalmentId);
     const auto it = chosenFigures().find(row.instalmentId);
@@ -193,16 +156,32 @@ CumulativePaymentOutcome PayChosenInstalments(archive::Connection& connection, c
       changed.push_back(row);
       continue;
     }
-    // Paid on another workstation: left as it is, the others paid.
-    if (!instalment.fieldByName(u"DataPagamento"_s).isNull()) continue;
-    const InstalmentFigures now = figuresOf(instalment);
+    const InstalmentState now = InstalmentStateOfRow(instalment);
+    const QString operation = it == chosenFigures().end() ? now.operation : it->second.operation;
+    // Paid on another workstation: left as it is, the others paid; when
+    // the payment is refused, taken back with the changed ones and named.
+    if (now.paid) {
+      // Chosen unpaid; one whose choice this program does not hold is
+      // taken as it is now, but unpaid.
+      InstalmentState chosen = it == chosenFigures().end() ? now : it->second;
+      chosen.paid = false;
+      chosen.paidOn = {};
+      InstalmentDepends depends = dependsOf(choice);
+      depends.payment = true;
+      paidElsewhere.push_back({row, operation + u": "_s + InstalmentChanges(chosen, now, depends).join(u", "_s)});
+      continue;
+    }
     const QString change = it == chosenFigures().end() ? u"non è più come quando è stata scelta"_s
-                                                       : changeOf(it->second, now, choice);
+                                                       : InstalmentChanges(it->second, now, dependsOf(choice)).join(u", "_s);
     if (change.isEmpty()) continue;
-    outcome.changed << (it == chosenFigures().end() ? now.operation : it->second.operation) + u": "_s + change;
+    outcome.changed << operation + u": "_s + change;
     changed.push_back(row);
   }
   if (!changed.empty()) {
+    for (const auto& [row, told] : paidElsewhere) {
+      outcome.changed << told;
+      changed.push_back(row);
+    }
     for (const ChosenRow& row : changed) {
       connection.execute(u"update FatturaScadenze set TemporaneaSelezionata=false where Id = %1"_s.arg(row.instalmentId));
       connection.execute(u"delete * FROM TempFatturaScadenzeCumulativo where id = %1"_s.arg(row.rowId));
@@ -216,7 +195,7 @@ CumulativePaymentOutcome PayChosenInstalments(archive::Connection& connection, c
     if (instalment.isEmpty()) continue;
     // Read again inside the transaction: another workstation may have paid
     // it since it was chosen here.
-    if (!instalment.fieldByName(u"DataPagamento"_s).isNull()) {
+    if (InstalmentStateOfRow(instalment).paid) {
       outcome.alreadyPaid << instalment.fieldByName(u"Operazione"_s).asString();
       continue;
     }

@@ -65,7 +65,8 @@ struct CumulativePaymentOutcome {
   QStringList alreadyPaid;
   // Each chosen instalment found changed since it was chosen, or deleted,
   // with what changed ("1° Rata ...: l'importo era 76,03 ed è ora 87,35"):
-  // then nothing is paid.
+  // then nothing is paid, and those paid elsewhere meanwhile are named here
+  // too ("...: la rata è stata pagata il 15/05/2026 da un'altra postazione").
   QStringList changed;
 };
 
@@ -75,10 +76,11 @@ struct CumulativePaymentOutcome {
 // cash-book row written and the choice stays as it was (the error goes on
 // to the caller). Inside it each instalment is read again: one paid
 // elsewhere meanwhile is left out; when any is no longer as it was chosen
-// (its amount, document, customer or supplier, kind or text, and its own
-// payment mode or bank where the choice names none) or was deleted, nothing
-// is paid, those are taken out of the choice (back among the offered ones,
-// to be chosen again as they are now) and named in `changed`.
+// (its amount, due date, document, customer or supplier, kind or text, and
+// its own payment mode or bank where the choice names none) or was
+// deleted, nothing is paid, those and the ones paid elsewhere are taken out
+// of the choice (the changed ones back among the offered ones, to be
+// chosen again as they are now) and named in `changed`.
 CumulativePaymentOutcome PayChosenInstalments(archive::Connection& connection, const QString& computerName,
                                               const CumulativePaymentChoice& choice, bool mirror);
 

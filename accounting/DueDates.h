@@ -2,12 +2,16 @@
 // The rules of the instalments (table FatturaScadenze) that are not about a
 // window: which side an instalment belongs to, where its payment goes in the
 // cash book, and the mirror row (finanzia) of a paid instalment, written,
-// rewritten and removed with the instalment in one transaction.
+// rewritten and removed with the instalment in one transaction; and the
+// save of an instalment's record, refused when another workstation changed
+// the instalment since the record read it.
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <optional>
+#include <vector>
 
 namespace archive {
 class Connection;
@@ -42,6 +46,51 @@ struct InstalmentPayment {
 };
 // The instalment as the current row of a query on FatturaScadenze holds it.
 InstalmentPayment PaymentOfRow(archive::Query& row);
+
+// What a cash-book row of an instalment's payment (finanzia, found by
+// FatturaScadenze_Id) holds of that payment.
+struct CashBookPaymentRow {
+  qint64 id = 0;
+  QDate date;
+  qint64 incomeCents = 0, outflowCents = 0;
+  bool operator==(const CashBookPaymentRow&) const = default;
+};
+// The cash-book rows of the instalment's payment, by key.
+std::vector<CashBookPaymentRow> CashBookRowsOfInstalment(archive::Connection& connection, int instalmentId);
+
+// One instalment as one reading found it: what its payment, its rest and
+// its cash-book row follow from.
+struct InstalmentState {
+  qint64 cents = 0;  // Importo
+  QDate due;         // DataScadenza
+  bool paid = false;  // Pagato, or a DataPagamento filled
+  QDate paidOn;       // DataPagamento
+  qint64 cashBookRowId = 0;  // Finanzia_id
+  QString operation;
+  QVariant document, customer, supplier, kind, paymentMode, bank;
+  std::vector<CashBookPaymentRow> cashBookRows;
+};
+// The instalment as the current row of a query on FatturaScadenze holds
+// it; with `asRead`, as the row was read (Field::oldValue), whatever is
+// pending on it. No cash-book rows.
+InstalmentState InstalmentStateOfRow(archive::Query& row, bool asRead = false);
+// The instalment as stored now, with its cash-book rows; none when it is
+// no longer in the archive.
+std::optional<InstalmentState> StoredInstalmentState(archive::Connection& connection, int instalmentId);
+
+// What of an instalment a writer depends on besides its amount, due date,
+// document, counterpart, kind and text, always compared.
+struct InstalmentDepends {
+  bool payment = true;      // paid, payment date, Finanzia_id
+  bool cashBook = true;     // its cash-book rows
+  bool paymentMode = true;  // its own payment mode
+  bool bank = true;         // its own bank
+};
+// What differs between two readings of one instalment, each said in
+// Italian ("l'importo era 76,03 ed è ora 87,35", "la rata è stata pagata il
+// 15/05/2026 da un'altra postazione"); empty when nothing the writer
+// depends on.
+QStringList InstalmentChanges(const InstalmentState& read, const InstalmentState& now, const InstalmentDepends& depends);
 
 // Writes the mirror row of the paid instalment: the one found by its
 // FatturaScadenze_Id is rewritten (its other fields kept), else one is
@@ -78,5 +127,24 @@ struct KeptRest {
 std::optional<KeptRest> KeepRestOwed(archive::Connection& connection, int instalmentId, double rest);
 // "Il resto di 176,67 non pagato resta dovuto: ...", where it went.
 QString KeptRestText(const KeptRest& kept);
+
+// The save of an instalment's record, its row the current row of a query
+// on FatturaScadenze with the record's input pending on it (a row never
+// stored too): marked paid, or unpaid with its payment date and Finanzia_id
+// cleared, and posted. In the post's transaction the instalment as the
+// archive holds it is compared first with the row as the record read it
+// (and, when `mirror`, its cash-book rows with `cashBookAsRead`, those the
+// record saw): when another workstation changed or deleted it, nothing is
+// stored and the user is told what changed, the row read again with the
+// input on top (core/RefusedPost.h). Then what follows comes from the
+// archive's row: the part of its amount the save took off kept owed
+// (KeepRestOwed) and, when `mirror`, its cash-book row written while paid
+// or removed once unpaid. All of it or nothing.
+struct InstalmentSaved {
+  bool stored = false;
+  std::optional<KeptRest> kept;
+};
+InstalmentSaved SaveInstalmentRow(archive::Query& row, bool paid,
+                                  const std::vector<CashBookPaymentRow>& cashBookAsRead, bool mirror);
 
 }  // namespace accounting

@@ -3,7 +3,6 @@
 #include "accounting/CashBook.h"
 #include "core/AtomicPost.h"
 #include "core/DataModule.h"
-#include "core/FirstStore.h"
 #include "platform/archive/Archive.h"
 #include "platform/forms/Behaviour.h"
 #include "platform/forms/Prompts.h"
@@ -86,46 +85,19 @@ bool TfrmScadenziarioDettaglio::checkRecord() {
 
 bool TfrmScadenziarioDettaglio::storeRecord() {
   archive::Query& row = query();
-  const bool mirror = accounting::MirrorsPayments();
   const bool paid = !DBEdit6->text().trimmed().isEmpty();
-  row.edit();
-  if (paid) {
-    row.fieldByName(u"Pagato"_s).setValue(true);
-  } else {
-    row.fieldByName(u"DataPagamento"_s).clear();
-    row.fieldByName(u"Finanzia_id"_s).clear();
-    row.fieldByName(u"Pagato"_s).setValue(false);
+  const int key = recordKey();
+  if (key != cashBookOf_) readCashBookRows();
+  const accounting::InstalmentSaved saved =
+      accounting::SaveInstalmentRow(row, paid, cashBookAsRead_, accounting::MirrorsPayments());
+  if (!saved.stored) {
+    // Refused: the record shows the archive's row again, and its cash-book
+    // rows as they are now.
+    readCashBookRows();
+    return false;
   }
-  // The instalment first, then what it no longer owes on the document's
-  // next instalment, then its mirror, in one transaction: a refusal of any
-  // keeps all as they were and the user's input in the form.
-  std::optional<double> storedAmount;
-  std::optional<accounting::KeptRest> kept;
-  const auto store = [&] {
-    storedAmount.reset();
-    kept.reset();
-    const auto readStored = [&] {
-      const QVariant before = archive::FirstValue(*row.connection(), u"select Importo from FatturaScadenze where Id = ?"_s,
-                                                  {row.fieldByName(u"Id"_s).value()});
-      if (!before.isNull()) storedAmount = before.toDouble();
-    };
-    return core::PostRecordWith(row, u"Id"_s, readStored, [&] {
-      if (storedAmount)
-        kept = accounting::KeepRestOwed(*row.connection(), row.fieldByName(u"Id"_s).asInteger(),
-                                        *storedAmount - row.fieldByName(u"Importo"_s).asFloat());
-      if (!mirror) return;
-      const accounting::InstalmentPayment payment = accounting::PaymentOfRow(row);
-      if (paid)
-        accounting::WriteInstalmentMirror(*row.connection(), payment);
-      else
-        accounting::DeleteInstalmentMirror(*row.connection(), payment.id);
-    });
-  };
-  // A document's new instalment reaches the archive here, its mirror with it.
-  const bool stored = core::StoreReadingBackNewRow(row, u"Id"_s, store);
-  if (!stored) return false;
   const int id = row.fieldByName(u"Id"_s).asInteger();
-  if (kept) {
+  if (saved.kept) {
     // The instalment that now owes the rest shows beside this one.
     if (row.state() != archive::DataSetState::Browse) row.cancel();
     row.requery();
@@ -133,6 +105,7 @@ bool TfrmScadenziarioDettaglio::storeRecord() {
   } else {
     core::RereadRow(row, u"Id"_s, id);
   }
+  readCashBookRows();
   archive::Query& list = *form_DB->TableCercaFattureScadenze;
   if (list.active()) {
     const QVariant current = list.isEmpty() ? QVariant() : list.fieldByName(u"Id"_s).value();
@@ -143,8 +116,19 @@ bool TfrmScadenziarioDettaglio::storeRecord() {
     while (list.rowsRead() < read && list.canFetchMore()) list.fetchMore();
     if (!current.isNull()) list.locate(u"Id"_s, current);
   }
-  if (kept) forms::showMessage(accounting::KeptRestText(*kept), u"Messaggio di avviso"_s);
+  if (saved.kept) forms::showMessage(accounting::KeptRestText(*saved.kept), u"Messaggio di avviso"_s);
   return true;
+}
+
+void TfrmScadenziarioDettaglio::showEvent(QShowEvent* event) {
+  MasterRecordForm::showEvent(event);
+  readCashBookRows();
+}
+
+void TfrmScadenziarioDettaglio::readCashBookRows() {
+  cashBookOf_ = recordKey();
+  cashBookAsRead_ = cashBookOf_ > 0 ? accounting::CashBookRowsOfInstalment(*query().connection(), cashBookOf_)
+                                    : std::vector<accounting::CashBookPaymentRow>();
 }
 
 void TfrmScadenziarioDettaglio::Button1Click() {
@@ -181,6 +165,8 @@ void TfrmScadenziarioDettaglio::spdPrimaNotaClick() {
   archive::Query& row = query();
   if (!accounting::MirrorsPayments() || row.fieldByName(u"Finanzia_id"_s).asInteger() <= 0) return;
   accounting::OpenCashBookEntry(accounting::InstalmentMirrorSql(row.fieldByName(u"Id"_s).asInteger()), true);
+  // What the user saw and saved there is the cash-book row the record read.
+  readCashBookRows();
 }
 
 namespace accounting {

@@ -4,7 +4,8 @@
 // Saving with a payment date marks it paid and, while the options mirror
 // payments, writes its cash-book row; clearing the date un-pays it and
 // removes that row. The instalment and its mirror are stored together or
-// not at all.
+// not at all, and not when another workstation changed the instalment or
+// its cash-book row since the record read it.
 
 #include "accounting/DueDates.h"
 #include "masterdata/MasterRecord.h"
@@ -48,7 +49,17 @@ class TfrmScadenziarioDettaglio : public MasterRecordForm {
   // The required boxes, then, on an exported sales document, the question
   // before a change its file carries.
   bool checkRecord() override;
+  // SaveInstalmentRow against the instalment as the record read it and the
+  // cash-book rows it had then.
   bool storeRecord() override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  // The cash-book rows of the record's instalment as they were when the
+  // record read it (at its opening, and again after each save).
+  void readCashBookRows();
+  int cashBookOf_ = 0;
+  std::vector<accounting::CashBookPaymentRow> cashBookAsRead_;
 };
 
 inline forms::Global<TfrmScadenziarioDettaglio> frmScadenziarioDettaglio;

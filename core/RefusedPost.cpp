@@ -195,6 +195,7 @@ void PostRefused(archive::Query& query, const QString& keyField, const RowInput&
   bool told = false;
   bool changedElsewhere = false;
   bool ownerGone = false;
+  QStringList changes;
   QString why;
   try {
     std::rethrow_exception(error);
@@ -202,6 +203,9 @@ void PostRefused(archive::Query& query, const QString& keyField, const RowInput&
     told = true;
   } catch (const DeletedElsewhereError&) {
     ownerGone = true;
+  } catch (const ChangedElsewhereError& e) {
+    changedElsewhere = true;
+    changes = e.changes();
   } catch (const archive::RowChangedError&) {
     changedElsewhere = true;
   } catch (...) {
@@ -229,9 +233,11 @@ void PostRefused(archive::Query& query, const QString& keyField, const RowInput&
   }
   const QString lines = reread.changedElsewhere.join(u'\n');
   if (changedElsewhere) {
-    QString text = QStringLiteral(
-        "La scheda non è stata salvata: un'altra postazione l'ha modificata dopo che è stata aperta.\n"
-        "Ora mostra i dati salvati, con le modifiche di questa postazione.");
+    QString text = (changes.isEmpty()
+                        ? QStringLiteral("La scheda non è stata salvata: un'altra postazione l'ha modificata dopo "
+                                         "che è stata aperta.")
+                        : QStringLiteral("La scheda non è stata salvata: %1.").arg(changes.join(QStringLiteral(", ")))) +
+                   QStringLiteral("\nOra mostra i dati salvati, con le modifiche di questa postazione.");
     if (!lines.isEmpty()) text += QStringLiteral("\nCampi modificati dall'altra postazione:\n") + lines;
     text += QStringLiteral("\nSalvare di nuovo per registrare le modifiche di questa postazione.");
     forms::showMessage(text, caption);
@@ -265,6 +271,12 @@ thread_local std::vector<const archive::Query*> givingBackThemselves;
 }();
 
 }  // namespace
+
+ChangedElsewhereError::ChangedElsewhereError(QStringList changes, const QString& statement)
+    : archive::RowChangedError(QStringLiteral("La scheda è stata modificata da un'altra postazione: %1.")
+                                   .arg(changes.join(QStringLiteral(", "))),
+                               statement),
+      changes_(std::move(changes)) {}
 
 GivesBackItself::GivesBackItself(const archive::Query& query) : query_(&query) {
   givingBackThemselves.push_back(query_);

@@ -147,4 +147,17 @@ class DeletedElsewhereError : public archive::ArchiveError {
       : archive::ArchiveError(QString::fromUtf16(kDeletedElsewhere), statement) {}
 };
 
+// A save refused because the stored row is no longer as the window read
+// it, found by the save's own check inside its transaction, with what
+// changed ("l'importo era 76,03 ed è ora 87,35"). PostRefused tells it as a
+// row changed elsewhere, naming those changes, and reads the row again.
+class ChangedElsewhereError : public archive::RowChangedError {
+ public:
+  explicit ChangedElsewhereError(QStringList changes, const QString& statement = {});
+  const QStringList& changes() const { return changes_; }
+
+ private:
+  QStringList changes_;
+};
+
 }  // namespace core

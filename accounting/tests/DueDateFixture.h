@@ -13,6 +13,14 @@
 
 namespace accountingtest {
 
+// The side of a document's instalments, for the tests run on both.
+struct Side {
+  const char* name;
+  bool purchase;
+  QString kind;      // Tipo of the document's instalments
+  int document = 0;  // the document's Id, where the test names one
+};
+
 class DueDateTest : public AccountingTest {
  protected:
   void SetUp() override {

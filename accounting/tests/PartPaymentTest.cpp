@@ -24,11 +24,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Side {
-  const char* name;
-  bool purchase;
-  QString kind;  // Tipo of the document's instalments
-};
+using accountingtest::Side;
 const Side kSides[] = {{"a purchase invoice", true, u"C"_s}, {"a sales invoice", false, u"F"_s}};
 
 class PartPayment : public DueDateTest {
