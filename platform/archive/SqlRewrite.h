@@ -71,6 +71,9 @@ Node jetValue(Nodes value);
 // SqlLogic.cpp); `condition`: the level is read only for whether it is
 // true. Marks the groups that are conditions (Node::condition).
 void rewriteLogic(Nodes& seq, bool condition);
+// Which nodes of a level are the "=" of an UPDATE's SET column = value,
+// which assigns and compares nothing.
+std::vector<bool> assigningEquals(const Nodes& seq);
 // x op ALL (SELECT ...), x op ANY | SOME (SELECT ...) of a level as a
 // sub-select over the rows; refused when the bracket holds no sub-select of
 // one column.
