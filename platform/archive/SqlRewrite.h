@@ -104,6 +104,11 @@ void markInsertValues(Nodes& seq, Translated& t);
 // The marker "/*@k*/" that stands before assigned value k.
 Node valueMarker(int k);
 
+// The function that stores a value in the form of a column of `kind`
+// (storeForms: jet_bit, jet_storedate...), its column's name the first
+// argument; nullptr for a kind that takes a value as it is.
+const char* storeFunction(FieldKind kind);
+
 // DDL: CREATE TABLE / INDEX, ALTER TABLE, DROP TABLE / INDEX.
 QString translateDdl(const std::vector<Token>& tokens, const QString& statement);
 
