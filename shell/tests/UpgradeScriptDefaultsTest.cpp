@@ -5,15 +5,12 @@
 // column, the archive left as it was and the script kept.
 #include "core/Deployment.h"
 #include "platform/forms/testkit/TestKit.h"
-#include "schema/Schema.h"
 #include "shell/ArchiveStartup.h"
 #include "shell/tests/ShellTestSupport.h"
 #include "testsupport/TestSupport.h"
-#include "testsupport/archive/EarlierLayouts.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <functional>
 #include <gtest/gtest.h>
 
 using shelltest::readBytes;
@@ -41,12 +38,7 @@ TEST(UpgradeScriptDefaults, AreStoredInEveryInvoiceOrStopTheScriptWholeOnEachLay
       {"Sconto", "CURRENCY DEFAULT 'abc'", nullptr, "'abc' non è un numero valido"},
       {"Giorni", "LONG DEFAULT #6/30/2024#", nullptr, "'2024-06-30 00:00:00' non è un valore intero valido"},
   };
-  std::vector<std::pair<std::string, std::function<void(const QString&)>>> archives{
-      {"nuovo", [](const QString& folder) { schema::createArchive(folder); }}};
-  for (const testsupport::EarlierLayout& layout : testsupport::EarlierLayouts())
-    archives.emplace_back(layout.name,
-                          [&layout](const QString& folder) { testsupport::MakeEarlierArchive(folder, layout); });
-  for (const auto& [name, make] : archives) {
+  for (const auto& [name, make] : shelltest::archivesOfEveryLayout()) {
     testsupport::TempDir programs;
     testsupport::TempDir share;
     forms::testkit::ScriptedPrompter prompter;

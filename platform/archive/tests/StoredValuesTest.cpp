@@ -272,7 +272,8 @@ TEST_F(ColumnDefaults, AreStoredAsAnInsertOfTheSameValueStoresIt) {
 // Rows that take a numeric text's default compute with its number.
 TEST_F(ColumnDefaults, ANumericTextsDefaultComputesAsItsNumber) {
   db->execute(QStringLiteral("CREATE TABLE Righe (Id COUNTER, Nome TEXT(10))"));
-  for (const char* name : {"a", "b"}) db->execute(QStringLiteral("INSERT INTO Righe (Nome) VALUES ('%1')").arg(QLatin1String(name)));
+  for (const char* name : {"a", "b"})
+    db->execute(QStringLiteral("INSERT INTO Righe (Nome) VALUES ('%1')").arg(QLatin1String(name)));
   db->execute(QStringLiteral("ALTER TABLE Righe ADD COLUMN Colli LONG DEFAULT '2,5'"));
   db->execute(QStringLiteral("INSERT INTO Righe (Nome) VALUES ('c')"));
   EXPECT_EQ(valuesOf(*db, QStringLiteral("SELECT Sum(Colli) FROM Righe")), "6");
@@ -332,7 +333,8 @@ TEST_F(ColumnDefaults, AFieldRefusesWhatItsColumnCannotHoldAsAnInsertDoes) {
     SCOPED_TRACE(column.toStdString() + " = " + c.literal);
     db->execute(QStringLiteral("DELETE FROM Campi"));
     const QString insertRefusal = refusalOf([&] {
-      db->execute(QStringLiteral("INSERT INTO Campi (Nome, %1) VALUES ('i', %2)").arg(column, QString::fromUtf8(c.literal)));
+      db->execute(
+          QStringLiteral("INSERT INTO Campi (Nome, %1) VALUES ('i', %2)").arg(column, QString::fromUtf8(c.literal)));
     });
     Query q(db.get());
     q.setSql(QStringLiteral("SELECT * FROM Campi"));
