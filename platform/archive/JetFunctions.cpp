@@ -1394,6 +1394,15 @@ StoredNumber storedNumber(FieldKind kind, const QString& text) {
   return {};
 }
 
+namespace {
+
+// The refusal of a value that is not what its column holds.
+QString notValidFor(const QString& given, const QString& what, const QString& column) {
+  return QStringLiteral("'%1' non è %2 per il campo '%3'.").arg(given, what, column);
+}
+
+}  // namespace
+
 QString storedNumberRefusal(const StoredNumber& refused, FieldKind kind, const QString& given, const QString& column) {
   if (refused.outcome == StoredNumber::Outcome::Overflow) {
     const double v = refused.real;
@@ -1404,9 +1413,9 @@ QString storedNumberRefusal(const StoredNumber& refused, FieldKind kind, const Q
     return QStringLiteral("Overflow: il valore %1 è fuori dall'intervallo %2 per il campo '%3'.")
         .arg(number, QLatin1String(range ? range->name : ""), column);
   }
-  return QStringLiteral("'%1' non è %2 per il campo '%3'.")
-      .arg(given, isWholeKind(kind) ? QStringLiteral("un valore intero valido") : QStringLiteral("un numero valido"),
-           column);
+  return notValidFor(given,
+                     isWholeKind(kind) ? QStringLiteral("un valore intero valido") : QStringLiteral("un numero valido"),
+                     column);
 }
 
 StoredValue storedValue(FieldKind kind, const WrittenValue& written) {
@@ -1479,13 +1488,8 @@ StoredValue storedValue(FieldKind kind, const WrittenValue& written) {
 
 QString storedValueRefusal(const StoredValue& refused, FieldKind kind, const QString& given, const QString& column) {
   switch (refused.outcome) {
-    case StoredValue::Outcome::NotAYesNo:
-    case StoredValue::Outcome::NotADate:
-      return QStringLiteral("'%1' non è %2 per il campo '%3'.")
-          .arg(given,
-               refused.outcome == StoredValue::Outcome::NotADate ? QStringLiteral("una data valida")
-                                                                 : QStringLiteral("un valore Sì/No valido"),
-               column);
+    case StoredValue::Outcome::NotAYesNo: return notValidFor(given, QStringLiteral("un valore Sì/No valido"), column);
+    case StoredValue::Outcome::NotADate: return notValidFor(given, QStringLiteral("una data valida"), column);
     default: return storedNumberRefusal(refused.number, kind, given, column);
   }
 }
