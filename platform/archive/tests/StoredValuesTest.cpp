@@ -84,6 +84,7 @@ TEST_F(BracketedTruth, IsStoredAsJetsTrueInEveryKindAndEveryUpdate) {
       {"UPDATE S SET %1 = %2, Tx = 'x'", "1"},
       {"UPDATE S INNER JOIN T ON S.Id = T.Id SET S.%1 = %2", "T.Soglia"},
       {"UPDATE S INNER JOIN T ON S.Id = T.Id SET %1 = %2, Tx = 'x'", "T.Soglia"},
+      {"UPDATE S SET %1 = (SELECT %2 FROM T WHERE T.Id = S.Id)", "T.Soglia"},
   };
   // How each kind of column stores -1, 0 and Null; nullptr: -1 is past it.
   struct Kind {
