@@ -668,9 +668,11 @@ void negateComparisonOperands(Nodes& seq) {
       --between;
     }
   }
+  // The "=" of a SET column = value assigns: its value is no operand.
+  std::vector<bool> assigns = assigningEquals(seq);
   const auto valueOperator = [&](std::size_t k) {
     const Node& n = seq[k];
-    return isComparisonOperator(n) || isArithmetic(n) || n.isOperator(u"&") || betweenAnd[k] ||
+    return (isComparisonOperator(n) && !assigns[k]) || isArithmetic(n) || n.isOperator(u"&") || betweenAnd[k] ||
            (n.isWord(u"not") && k + 1 < seq.size() &&
             (seq[k + 1].isWord(u"in") || seq[k + 1].isWord(u"like") || seq[k + 1].isWord(u"between")));
   };
@@ -685,6 +687,7 @@ void negateComparisonOperands(Nodes& seq) {
       Nodes exists(std::make_move_iterator(seq.begin() + long(i)), std::make_move_iterator(seq.begin() + long(i) + 2));
       seq.erase(seq.begin() + long(i) + 1);
       betweenAnd.erase(betweenAnd.begin() + long(i) + 1);
+      assigns.erase(assigns.begin() + long(i) + 1);
       seq[i] = jetValue(std::move(exists));
       continue;
     }

@@ -138,6 +138,9 @@
 //                                                                   is the new autonumber)
 //   LONGBINARY OLEOBJECT IMAGE
 //     GENERAL BINARY VARBINARY    -> LONGBLOB                       Blob
+// A DEFAULT of a yes/no, date or number column is the value an INSERT of it stores: a literal
+// converted when the statement is read (storedValue), the statement refused naming the
+// column when the column cannot hold it; an expression through the column's store function.
 // Every declared type keeps its affinity (VARCHAR/LONGTEXT text, INT/TINYINT/SMALLINT/
 // INTEGER integer, REAL/DOUBLE real, CURRENCY/BIT/DATETIME numeric, LONGBLOB blob), so
 // the text "123" in a text column stays text. Index names are per table in Jet and
@@ -320,5 +323,34 @@ StoredNumber storedNumber(FieldKind kind, const QString& text);
 // value `given` as the statement or the window gave it, for Overflow the
 // number and the kind's range.
 QString storedNumberRefusal(const StoredNumber& refused, FieldKind kind, const QString& given, const QString& column);
+
+// A value as a write gives it to a column, in SQLite's kinds of value.
+struct WrittenValue {
+  enum class Type { Null, Whole, Real, Text };
+  Type type = Type::Null;
+  qint64 whole = 0;
+  double real = 0;
+  QString text;
+};
+// What a yes/no, date or number column stores of a written value, as Jet
+// converts it: the one routine of the store functions of statements and
+// parameters (storeForms), of a column's DEFAULT and of a field set by a
+// window. A yes/no column takes a number as -1 unless it is 0, the words
+// for true and false (True, Vero, Sì, Yes, On; False, Falso, No, Off) and
+// a numeric text likewise; a date column a day serial, the storage form or
+// a date text (dateFromText) from 1/1/100 to 31/12/9999, in the storage
+// form; a number column the number storedNumber gives, a blank text as
+// Null. Null stays Null, and any other kind of column takes the value as
+// it is written.
+struct StoredValue {
+  enum class Outcome { Stored, NotAYesNo, NotADate, NotANumber, Overflow };
+  Outcome outcome = Outcome::Stored;
+  WrittenValue value;   // Outcome::Stored
+  StoredNumber number;  // NotANumber and Overflow: storedNumber's answer
+};
+StoredValue storedValue(FieldKind kind, const WrittenValue& written);
+// The message of a value storedValue refused, naming the column; `given`
+// is the value as the statement or the window gave it.
+QString storedValueRefusal(const StoredValue& refused, FieldKind kind, const QString& given, const QString& column);
 
 }  // namespace archive::sql

@@ -382,10 +382,18 @@ bool quickCell(const QVariant& v, FieldKind kind, Arena& arena, Cell& out) {
       else return false;
       return true;
     }
-    case QMetaType::Bool:
-      if (kind != FieldKind::Boolean && !isIntegerKind(kind)) return false;
-      out = Cell::integer(*static_cast<const bool*>(v.constData()) ? sql::kJetTrue : sql::kJetFalse);
+    case QMetaType::Bool: {
+      const qint64 truth = *static_cast<const bool*>(v.constData()) ? sql::kJetTrue : sql::kJetFalse;
+      if (kind == FieldKind::Boolean) {
+        out = Cell::integer(truth);
+        return true;
+      }
+      if (!isIntegerKind(kind)) return false;
+      const sql::StoredNumber stored = sql::storedNumber(kind, truth);
+      if (stored.outcome != sql::StoredNumber::Outcome::Whole) return false;  // refused below
+      out = Cell::integer(stored.whole);
       return true;
+    }
     case QMetaType::QDateTime: {
       if (kind != FieldKind::DateTime) return false;
       const QDateTime& dt = *static_cast<const QDateTime*>(v.constData());
@@ -395,6 +403,32 @@ bool quickCell(const QVariant& v, FieldKind kind, Arena& arena, Cell& out) {
     default:
       return false;
   }
+}
+
+// A number or a text set in a yes/no or date column, converted by the
+// routine of every write (storedValue) and refused as a statement is.
+Cell storedCell(const QVariant& v, const ColumnInfo& col, Arena& arena) {
+  sql::WrittenValue written;
+  if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
+    written.type = sql::WrittenValue::Type::Real;
+    written.real = v.toDouble();
+  } else if (isNumberVariant(v)) {
+    written.type = sql::WrittenValue::Type::Whole;
+    written.whole = v.toLongLong();
+  } else {
+    written.type = sql::WrittenValue::Type::Text;
+    written.text = v.toString();
+  }
+  const sql::StoredValue stored = sql::storedValue(col.kind, written);
+  if (stored.outcome != sql::StoredValue::Outcome::Stored)
+    throw ArchiveError(sql::storedValueRefusal(stored, col.kind, v.toString(), col.name));
+  switch (stored.value.type) {
+    case sql::WrittenValue::Type::Null: break;
+    case sql::WrittenValue::Type::Whole: return Cell::integer(stored.value.whole);
+    case sql::WrittenValue::Type::Real: return Cell::real(stored.value.real);
+    case sql::WrittenValue::Type::Text: return arena.text(stored.value.text);
+  }
+  return {};
 }
 
 }  // namespace
@@ -428,26 +462,17 @@ Cell variantToCell(const QVariant& v, const ColumnInfo& col, Arena& arena) {
     }
   }
   switch (kind) {
-    case FieldKind::Boolean: {
+    case FieldKind::Boolean:
       if (v.typeId() == QMetaType::Bool) return Cell::integer(v.toBool() ? sql::kJetTrue : sql::kJetFalse);
-      if (isNumberVariant(v)) return Cell::integer(v.toDouble() != 0 ? sql::kJetTrue : sql::kJetFalse);
-      const QString t = v.toString();
-      if (t.trimmed().isEmpty()) return {};
-      const auto b = textToBool(t);
-      if (!b) badValue(t, "un valore Sì/No valido", col);
-      return Cell::integer(*b ? sql::kJetTrue : sql::kJetFalse);
-    }
+      if (!isNumberVariant(v) && v.toString().trimmed().isEmpty()) return {};
+      return storedCell(v, col, arena);
     case FieldKind::DateTime: {
       if (isDateVariant(v)) {
         const QDateTime dt = variantDate(v);
         return dt.isValid() ? dateCell(dt, arena) : Cell();
       }
-      if (isNumberVariant(v)) return dateCell(sql::dateFromSerial(v.toDouble()), arena);
-      const QString t = v.toString();
-      if (t.trimmed().isEmpty()) return {};
-      const auto dt = textToDateTime(t);
-      if (!dt) badValue(t, "una data valida", col);
-      return dateCell(*dt, arena);
+      if (!isNumberVariant(v) && v.toString().trimmed().isEmpty()) return {};
+      return storedCell(v, col, arena);
     }
     case FieldKind::Blob: {
       const QByteArray b = v.typeId() == QMetaType::QString ? v.toString().toUtf8() : v.toByteArray();

@@ -1073,79 +1073,49 @@ void fnStr(Args& a) {
   resultText(a.ctx, s);
 }
 
-// A value written into a yes/no column: any non-zero number is True (-1).
-// The refusal of a value written into a column (argument 0 names it) that
-// its kind cannot hold.
-void refuseStored(Args& a, const char* what) {
-  const QByteArray m = QStringLiteral("'%1' non è %2 per il campo '%3'.")
-                           .arg(a.rawText(1), QString::fromUtf8(what), a.rawText(0))
-                           .toUtf8();
-  sqlite3_result_error(a.ctx, m.constData(), int(m.size()));
-}
-
-// Yes/no values: numbers and the words for true and false, as -1 and 0.
-void fnBit(Args& a) {
-  if (a.isNull(1)) return sqlite3_result_null(a.ctx);
-  if (a.type(1) == SQLITE_INTEGER || a.type(1) == SQLITE_FLOAT)
-    return sqlite3_result_int(a.ctx, sqlite3_value_double(a.argv[1]) != 0 ? kJetTrue : kJetFalse);
-  const QString s = a.rawText(1).trimmed().toLower();
-  if (s == u"true" || s == u"vero" || s == u"yes" || s == u"si" || s == u"sì" || s == u"on")
-    return sqlite3_result_int(a.ctx, kJetTrue);
-  if (s == u"false" || s == u"falso" || s == u"no" || s == u"off") return sqlite3_result_int(a.ctx, kJetFalse);
-  if (const auto n = regional::parseNumber(s)) return sqlite3_result_int(a.ctx, *n != 0 ? kJetTrue : kJetFalse);
-  refuseStored(a, "un valore Sì/No valido");
-}
-
-// A number written into a numeric column of `kind` (storedNumber): a text
-// read as SQL or as the workstation writes numbers, a blank text as Null;
-// anything else, and a number past the kind's range, refused naming the
-// column.
-void storeNumber(Args& a, FieldKind kind) {
-  StoredNumber stored;
+// A value written into a yes/no, date or number column of `kind`
+// (storedValue), argument 0 naming the column for the refusal.
+void storeValue(Args& a, FieldKind kind) {
+  WrittenValue written;
   switch (a.type(1)) {
     case SQLITE_NULL: return sqlite3_result_null(a.ctx);
-    case SQLITE_INTEGER: stored = storedNumber(kind, qint64(sqlite3_value_int64(a.argv[1]))); break;
-    case SQLITE_FLOAT: stored = storedNumber(kind, sqlite3_value_double(a.argv[1])); break;
-    case SQLITE_TEXT: {
-      const QString text = a.rawText(1);
-      if (text.trimmed().isEmpty()) return sqlite3_result_null(a.ctx);
-      stored = storedNumber(kind, text);
+    case SQLITE_INTEGER:
+      written.type = WrittenValue::Type::Whole;
+      written.whole = sqlite3_value_int64(a.argv[1]);
       break;
-    }
-    default: break;
-  }
-  switch (stored.outcome) {
-    case StoredNumber::Outcome::Whole: return sqlite3_result_int64(a.ctx, stored.whole);
-    case StoredNumber::Outcome::Real: return sqlite3_result_double(a.ctx, stored.real);
+    case SQLITE_FLOAT:
+      written.type = WrittenValue::Type::Real;
+      written.real = sqlite3_value_double(a.argv[1]);
+      break;
     default: {
-      const QByteArray m = storedNumberRefusal(stored, kind, a.rawText(1), a.rawText(0)).toUtf8();
-      return sqlite3_result_error(a.ctx, m.constData(), int(m.size()));
+      // A date in the storage form stays as it is, without being read.
+      const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(a.argv[1]));
+      if (kind == FieldKind::DateTime && isStorageForm(p, sqlite3_value_bytes(a.argv[1])))
+        return sqlite3_result_value(a.ctx, a.argv[1]);
+      written.type = WrittenValue::Type::Text;
+      written.text = a.rawText(1);
     }
   }
-}
-
-void fnStoreByte(Args& a) { storeNumber(a, FieldKind::Byte); }
-void fnStoreShort(Args& a) { storeNumber(a, FieldKind::SmallInt); }
-void fnStoreInteger(Args& a) { storeNumber(a, FieldKind::Integer); }
-void fnStoreNumber(Args& a) { storeNumber(a, FieldKind::Float); }
-void fnStoreCurrency(Args& a) { storeNumber(a, FieldKind::Currency); }
-
-// A value written into a date column: kept in the storage form, a day
-// serial or a date text converted, anything else (a date outside Jet's
-// range too) refused.
-void fnStoreDate(Args& a) {
-  if (a.isNull(1)) return sqlite3_result_null(a.ctx);
-  if (a.type(1) == SQLITE_INTEGER || a.type(1) == SQLITE_FLOAT) {
-    const QDateTime dt = dateFromSerial(sqlite3_value_double(a.argv[1]));
-    if (inDateRange(dt)) return resultDate(a.ctx, dt, "data");
-  } else if (a.type(1) == SQLITE_TEXT) {
-    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(a.argv[1]));
-    const int n = sqlite3_value_bytes(a.argv[1]);
-    if (isStorageForm(p, n)) return sqlite3_result_value(a.ctx, a.argv[1]);
-    if (const auto dt = dateFromText(QString::fromUtf8(p, n)); dt && inDateRange(*dt)) return resultDate(a.ctx, *dt, "data");
+  const StoredValue stored = storedValue(kind, written);
+  if (stored.outcome != StoredValue::Outcome::Stored) {
+    const QByteArray m = storedValueRefusal(stored, kind, a.rawText(1), a.rawText(0)).toUtf8();
+    return sqlite3_result_error(a.ctx, m.constData(), int(m.size()));
   }
-  refuseStored(a, "una data valida");
+  switch (stored.value.type) {
+    case WrittenValue::Type::Null: return sqlite3_result_null(a.ctx);
+    case WrittenValue::Type::Whole: return sqlite3_result_int64(a.ctx, stored.value.whole);
+    case WrittenValue::Type::Real: return sqlite3_result_double(a.ctx, stored.value.real);
+    case WrittenValue::Type::Text: return resultText(a.ctx, stored.value.text);
+  }
 }
+
+void fnBit(Args& a) { storeValue(a, FieldKind::Boolean); }
+void fnStoreDate(Args& a) { storeValue(a, FieldKind::DateTime); }
+void fnStoreByte(Args& a) { storeValue(a, FieldKind::Byte); }
+void fnStoreShort(Args& a) { storeValue(a, FieldKind::SmallInt); }
+void fnStoreInteger(Args& a) { storeValue(a, FieldKind::Integer); }
+void fnStoreNumber(Args& a) { storeValue(a, FieldKind::Float); }
+void fnStoreCurrency(Args& a) { storeValue(a, FieldKind::Currency); }
 
 void fnIsNull(Args& a) { sqlite3_result_int(a.ctx, a.isNull(0) ? kJetTrue : kJetFalse); }
 
@@ -1424,6 +1394,15 @@ StoredNumber storedNumber(FieldKind kind, const QString& text) {
   return {};
 }
 
+namespace {
+
+// The refusal of a value that is not what its column holds.
+QString notValidFor(const QString& given, const QString& what, const QString& column) {
+  return QStringLiteral("'%1' non è %2 per il campo '%3'.").arg(given, what, column);
+}
+
+}  // namespace
+
 QString storedNumberRefusal(const StoredNumber& refused, FieldKind kind, const QString& given, const QString& column) {
   if (refused.outcome == StoredNumber::Outcome::Overflow) {
     const double v = refused.real;
@@ -1434,9 +1413,85 @@ QString storedNumberRefusal(const StoredNumber& refused, FieldKind kind, const Q
     return QStringLiteral("Overflow: il valore %1 è fuori dall'intervallo %2 per il campo '%3'.")
         .arg(number, QLatin1String(range ? range->name : ""), column);
   }
-  return QStringLiteral("'%1' non è %2 per il campo '%3'.")
-      .arg(given, isWholeKind(kind) ? QStringLiteral("un valore intero valido") : QStringLiteral("un numero valido"),
-           column);
+  return notValidFor(given,
+                     isWholeKind(kind) ? QStringLiteral("un valore intero valido") : QStringLiteral("un numero valido"),
+                     column);
+}
+
+StoredValue storedValue(FieldKind kind, const WrittenValue& written) {
+  using Type = WrittenValue::Type;
+  StoredValue s;
+  if (written.type == Type::Null) return s;
+  const bool isNumber = written.type == Type::Whole || written.type == Type::Real;
+  const double number = written.type == Type::Whole ? double(written.whole) : written.real;
+  switch (kind) {
+    case FieldKind::Boolean: {
+      std::optional<bool> truth;
+      if (isNumber) {
+        truth = number != 0;
+      } else {
+        const QString t = written.text.trimmed().toLower();
+        if (t == u"true" || t == u"vero" || t == u"yes" || t == u"si" || t == u"sì" || t == u"on") truth = true;
+        else if (t == u"false" || t == u"falso" || t == u"no" || t == u"off") truth = false;
+        else if (const auto n = regional::parseNumber(t)) truth = *n != 0;
+      }
+      if (!truth) {
+        s.outcome = StoredValue::Outcome::NotAYesNo;
+        return s;
+      }
+      s.value.type = Type::Whole;
+      s.value.whole = *truth ? kJetTrue : kJetFalse;
+      return s;
+    }
+    case FieldKind::DateTime: {
+      std::optional<QDateTime> date;
+      if (isNumber) date = dateFromSerial(number);
+      else date = dateFromText(written.text);
+      if (!date || !inDateRange(*date)) {
+        s.outcome = StoredValue::Outcome::NotADate;
+        return s;
+      }
+      s.value.type = Type::Text;
+      s.value.text = dateTimeToStorage(*date);
+      return s;
+    }
+    case FieldKind::Byte:
+    case FieldKind::SmallInt:
+    case FieldKind::Integer:
+    case FieldKind::AutoInc:
+    case FieldKind::Single:
+    case FieldKind::Float:
+    case FieldKind::Currency: {
+      if (written.type == Type::Text && written.text.trimmed().isEmpty()) return s;
+      s.number = written.type == Type::Whole  ? storedNumber(kind, written.whole)
+                 : written.type == Type::Real ? storedNumber(kind, written.real)
+                                              : storedNumber(kind, written.text);
+      switch (s.number.outcome) {
+        case StoredNumber::Outcome::Whole:
+          s.value.type = Type::Whole;
+          s.value.whole = s.number.whole;
+          break;
+        case StoredNumber::Outcome::Real:
+          s.value.type = Type::Real;
+          s.value.real = s.number.real;
+          break;
+        case StoredNumber::Outcome::NotANumber: s.outcome = StoredValue::Outcome::NotANumber; break;
+        case StoredNumber::Outcome::Overflow: s.outcome = StoredValue::Outcome::Overflow; break;
+      }
+      return s;
+    }
+    default:
+      s.value = written;
+      return s;
+  }
+}
+
+QString storedValueRefusal(const StoredValue& refused, FieldKind kind, const QString& given, const QString& column) {
+  switch (refused.outcome) {
+    case StoredValue::Outcome::NotAYesNo: return notValidFor(given, QStringLiteral("un valore Sì/No valido"), column);
+    case StoredValue::Outcome::NotADate: return notValidFor(given, QStringLiteral("una data valida"), column);
+    default: return storedNumberRefusal(refused.number, kind, given, column);
+  }
 }
 
 void installFunctions(sqlite3* db) {

@@ -4,6 +4,9 @@
 #include "platform/archive/SqlRewrite.h"
 
 #include <QHash>
+#include <QLocale>
+#include <cmath>
+#include <optional>
 
 namespace archive::sql {
 
@@ -174,13 +177,33 @@ class Ddl {
     return u'(' + out.join(QStringLiteral(", ")) + u')';
   }
 
-  QString defaultText(const Nodes& expr) const {
+  // A DEFAULT as its column stores it. Into a yes/no, date or number
+  // column a literal (a number, a text, a date, True, False or Null, after
+  // its signs, in brackets or not) is converted now by the routine of every
+  // write (storedValue), refused naming the column as an INSERT of it is;
+  // an expression goes through the column's store function, so that each
+  // value it gives is converted alike. Any other column takes it as written.
+  QString defaultText(const Nodes& expr, const Column& c) const {
     if (expr.empty()) fail(QStringLiteral("DEFAULT needs a value"));
     std::vector<Token> tokens;
     collect(expr, tokens);
     Nodes e = buildTree(rewriteLexical(tokens, statement_));
+    const char* store = storeFunction(c.kind);
+    if (store) {
+      if (const std::optional<WrittenValue> written = literalOf(e)) {
+        const StoredValue stored = storedValue(c.kind, *written);
+        if (stored.outcome != StoredValue::Outcome::Stored)
+          throw ArchiveError(storedValueRefusal(stored, c.kind, givenText(*written), c.name), statement_);
+        return storedLiteral(stored.value, c.kind);
+      }
+    }
     rewriteExpression(e, statement_);
     const QString text = render(e);
+    if (store) {
+      QString column = c.name;
+      column.replace(u'\'', QStringLiteral("''"));
+      return QStringLiteral("(%1('%2', %3))").arg(QLatin1String(store), column, text);
+    }
     const bool literal = (e.size() == 1 && !e[0].group &&
                           (e[0].token.kind == TokenKind::Number || e[0].token.kind == TokenKind::String ||
                            e[0].token.kind == TokenKind::Raw || e[0].token.kind == TokenKind::Date ||
@@ -189,6 +212,72 @@ class Ddl {
                           e[1].token.kind == TokenKind::Number);
     return literal ? text : u'(' + text + u')';
   }
+
+  // The value a literal DEFAULT writes: a number, True or False (already
+  // -1 and 0) after any signs, a text, a date (its storage form) or Null,
+  // each in any number of brackets; nullopt for an expression.
+  static std::optional<WrittenValue> literalOf(const Nodes& expr) {
+    const Nodes* e = &expr;
+    while (e->size() == 1 && (*e)[0].group && !isCaseGroup((*e)[0])) e = &(*e)[0].children;
+    std::size_t i = 0;
+    bool negative = false;
+    for (; i < e->size() && ((*e)[i].isOperator(u"-") || (*e)[i].isOperator(u"+")); ++i)
+      negative = negative != (*e)[i].isOperator(u"-");
+    if (i + 1 != e->size() || (*e)[i].group) return std::nullopt;
+    const Token& t = (*e)[i].token;
+    const bool signs = i > 0;
+    WrittenValue v;
+    if (t.kind == TokenKind::Number || (t.kind == TokenKind::Raw && (t.text == QString::number(kJetTrue) ||
+                                                                     t.text == QString::number(kJetFalse)))) {
+      bool ok = false;
+      const qint64 whole = t.text.toLongLong(&ok);
+      if (ok) {
+        v.type = WrittenValue::Type::Whole;
+        v.whole = negative ? -whole : whole;
+        return v;
+      }
+      const double real = t.text.toDouble(&ok);
+      if (!ok || !std::isfinite(real)) return std::nullopt;
+      v.type = WrittenValue::Type::Real;
+      v.real = negative ? -real : real;
+      return v;
+    }
+    if (signs) return std::nullopt;
+    if (t.kind == TokenKind::String || t.kind == TokenKind::Date) {
+      v.type = WrittenValue::Type::Text;
+      v.text = t.text;
+      return v;
+    }
+    if (t.isWord(u"null")) return v;
+    return std::nullopt;
+  }
+
+  // A written value as an INSERT's refusal shows it.
+  static QString givenText(const WrittenValue& v) {
+    switch (v.type) {
+      case WrittenValue::Type::Whole: return QString::number(v.whole);
+      case WrittenValue::Type::Real: return QString::number(v.real, 'g', 15);
+      case WrittenValue::Type::Text: return v.text;
+      case WrittenValue::Type::Null: break;
+    }
+    return {};
+  }
+
+  // A stored value as SQLite's DEFAULT literal; Null is a yes/no column's 0.
+  static QString storedLiteral(const WrittenValue& v, FieldKind kind) {
+    switch (v.type) {
+      case WrittenValue::Type::Null: return kind == FieldKind::Boolean ? QStringLiteral("0") : QStringLiteral("NULL");
+      case WrittenValue::Type::Whole: return QString::number(v.whole);
+      case WrittenValue::Type::Real: return QString::number(v.real, 'g', QLocale::FloatingPointShortest);
+      case WrittenValue::Type::Text: {
+        QString q = v.text;
+        q.replace(u'\'', QStringLiteral("''"));
+        return u'\'' + q + u'\'';
+      }
+    }
+    return {};
+  }
+
   static void collect(const Nodes& nodes, std::vector<Token>& out) {
     for (const Node& n : nodes) {
       if (n.group) {
@@ -245,9 +334,11 @@ class Ddl {
       } else if (def[i].isWord(u"null")) {
         ++i;
       } else if (def[i].isWord(u"default")) {
+        // DEFAULT Null: the Null is the value.
         size_t k = ++i;
+        if (k < def.size() && def[k].isWord(u"null")) ++k;
         while (k < def.size() && !attributeStart(k)) ++k;
-        c.defaultValue = defaultText(Nodes(def.begin() + long(i), def.begin() + long(k)));
+        c.defaultValue = defaultText(Nodes(def.begin() + long(i), def.begin() + long(k)), c);
         i = k;
       } else if (def[i].isWord(u"constraint")) {
         i += 2;  // the constraint's name: SQLite names column constraints itself

@@ -469,22 +469,25 @@ FieldKind resolveKind(const KindHint& h, const std::function<FieldKind(const QSt
   return FieldKind::Unknown;
 }
 
+const char* storeFunction(FieldKind kind) {
+  switch (kind) {
+    case FieldKind::Boolean: return "jet_bit";
+    case FieldKind::DateTime: return "jet_storedate";
+    case FieldKind::Currency: return "jet_storecur";
+    case FieldKind::Byte: return "jet_storebyte";
+    case FieldKind::SmallInt: return "jet_storeshort";
+    case FieldKind::AutoInc:
+    case FieldKind::Integer: return "jet_storeint";
+    case FieldKind::Single:
+    case FieldKind::Float: return "jet_storenum";
+    default: return nullptr;
+  }
+}
+
 QString storeForms(const Translated& t, const std::function<FieldKind(const QString&)>& columnKind) {
   QString text = t.text;
   for (int k = 0; k < t.assigned.size(); ++k) {
-    const char* function = nullptr;
-    switch (columnKind(t.assigned[k])) {
-      case FieldKind::Boolean: function = "jet_bit"; break;
-      case FieldKind::DateTime: function = "jet_storedate"; break;
-      case FieldKind::Currency: function = "jet_storecur"; break;
-      case FieldKind::Byte: function = "jet_storebyte"; break;
-      case FieldKind::SmallInt: function = "jet_storeshort"; break;
-      case FieldKind::AutoInc:
-      case FieldKind::Integer: function = "jet_storeint"; break;
-      case FieldKind::Single:
-      case FieldKind::Float: function = "jet_storenum"; break;
-      default: break;
-    }
+    const char* function = storeFunction(columnKind(t.assigned[k]));
     if (!function) continue;
     // The marker stands before the value's "(": the column's name becomes
     // the function's first argument, for its refusal.

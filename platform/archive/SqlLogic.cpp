@@ -401,6 +401,24 @@ Node jetValue(Nodes value) {
   return groupNode(std::move(negated));
 }
 
+std::vector<bool> assigningEquals(const Nodes& seq) {
+  std::vector<bool> assigns(seq.size());
+  bool inSet = false;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= seq.size(); ++i) {
+    if (i < seq.size() && !isBoundary(seq, i)) continue;
+    if (inSet) {
+      // SET column = value, the column qualified or not.
+      std::size_t k = start;
+      while (k + 2 < i && isName(seq[k]) && seq[k + 1].isPunct(u'.')) k += 2;
+      if (k + 1 < i && isName(seq[k]) && seq[k + 1].isOperator(u"=")) assigns[k + 1] = true;
+    }
+    if (i < seq.size() && !seq[i].isPunct(u',')) inSet = seq[i].isWord(u"set");
+    start = i + 1;
+  }
+  return assigns;
+}
+
 void rewriteLogic(Nodes& seq, bool condition) {
   // The expressions of the level, each [from, to) and whether it is a condition.
   struct Expression {
@@ -408,27 +426,19 @@ void rewriteLogic(Nodes& seq, bool condition) {
     bool condition;
   };
   std::vector<Expression> expressions;
+  const std::vector<bool> assigns = assigningEquals(seq);
   bool conditionNext = condition;
-  bool inSet = false;
   std::size_t start = 0;
   for (std::size_t i = 0; i <= seq.size(); ++i) {
     if (i < seq.size() && !isBoundary(seq, i)) continue;
+    // An assigned value begins after its "=".
     std::size_t from = start;
-    if (inSet) {
-      // SET column = value: the "=" assigns.
-      std::size_t k = from;
-      while (k + 2 < i && isName(seq[k]) && seq[k + 1].isPunct(u'.')) k += 2;
-      if (k + 1 < i && isName(seq[k]) && seq[k + 1].isOperator(u"=")) from = k + 2;
-    }
+    for (std::size_t k = start; k < i; ++k)
+      if (assigns[k]) from = k + 1;
     if (from < i) expressions.push_back({from, i, conditionNext});
     if (i < seq.size()) {
       const Node& b = seq[i];
-      if (!b.isPunct(u',')) {
-        conditionNext = b.isWord(u"where") || b.isWord(u"having") || b.isWord(u"on");
-        inSet = b.isWord(u"set");
-      } else {
-        conditionNext = false;
-      }
+      conditionNext = !b.isPunct(u',') && (b.isWord(u"where") || b.isWord(u"having") || b.isWord(u"on"));
     }
     start = i + 1;
   }

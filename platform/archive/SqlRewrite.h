@@ -71,6 +71,9 @@ Node jetValue(Nodes value);
 // SqlLogic.cpp); `condition`: the level is read only for whether it is
 // true. Marks the groups that are conditions (Node::condition).
 void rewriteLogic(Nodes& seq, bool condition);
+// Which nodes of a level are the "=" of an UPDATE's SET column = value,
+// which assigns and compares nothing.
+std::vector<bool> assigningEquals(const Nodes& seq);
 // x op ALL (SELECT ...), x op ANY | SOME (SELECT ...) of a level as a
 // sub-select over the rows; refused when the bracket holds no sub-select of
 // one column.
@@ -100,6 +103,11 @@ void analyseSelect(Nodes& seq, Translated& t);
 void markInsertValues(Nodes& seq, Translated& t);
 // The marker "/*@k*/" that stands before assigned value k.
 Node valueMarker(int k);
+
+// The function that stores a value in the form of a column of `kind`
+// (storeForms: jet_bit, jet_storedate...), its column's name the first
+// argument; nullptr for a kind that takes a value as it is.
+const char* storeFunction(FieldKind kind);
 
 // DDL: CREATE TABLE / INDEX, ALTER TABLE, DROP TABLE / INDEX.
 QString translateDdl(const std::vector<Token>& tokens, const QString& statement);

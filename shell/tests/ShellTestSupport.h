@@ -3,11 +3,17 @@
 // its workgroup file, in a folder of the test.
 
 #include "platform/archive/Archive.h"
+#include "schema/Schema.h"
+#include "testsupport/archive/EarlierLayouts.h"
 
 #include <QDir>
 #include <QFile>
 #include <QString>
 #include <QVariant>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace shelltest {
 
@@ -45,6 +51,17 @@ inline QStringList column(archive::Connection& c, const QString& sql, const QStr
   QStringList out;
   for (q.first(); !q.eof(); q.next()) out << q.fieldByName(field).asString();
   return out;
+}
+
+// A new archive and one of each earlier layout, by name: each makes
+// "archivio.mdb" in the folder it is given.
+using ArchiveMaker = std::pair<std::string, std::function<void(const QString&)>>;
+inline std::vector<ArchiveMaker> archivesOfEveryLayout() {
+  std::vector<ArchiveMaker> archives{{"nuovo", [](const QString& folder) { schema::createArchive(folder); }}};
+  for (const testsupport::EarlierLayout& layout : testsupport::EarlierLayouts())
+    archives.emplace_back(layout.name,
+                          [&layout](const QString& folder) { testsupport::MakeEarlierArchive(folder, layout); });
+  return archives;
 }
 
 }  // namespace shelltest

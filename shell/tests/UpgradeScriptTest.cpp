@@ -321,12 +321,7 @@ TEST(UpgradeScriptValues, ComputeAsJetOnANewArchiveAndOnEachEarlierLayout) {
        "SELECT Nome FROM NomiFattura",
        {"Trasporti Uno"}},
   };
-  std::vector<std::pair<std::string, std::function<void(const QString&)>>> archives{
-      {"nuovo", [](const QString& folder) { schema::createArchive(folder); }}};
-  for (const testsupport::EarlierLayout& layout : testsupport::EarlierLayouts())
-    archives.emplace_back(layout.name,
-                          [&layout](const QString& folder) { testsupport::MakeEarlierArchive(folder, layout); });
-  for (const auto& [name, make] : archives) {
+  for (const auto& [name, make] : shelltest::archivesOfEveryLayout()) {
     testsupport::TempDir programs;
     testsupport::TempDir share;
     forms::testkit::ScriptedPrompter prompter;
