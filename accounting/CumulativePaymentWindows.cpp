@@ -77,6 +77,8 @@ TfrmPagaFatture::TfrmPagaFatture() {
   lblTotaleDaPagare = totals.label("lblTotaleDaPagare", "0,00");
   totals.stretch();
   BitBtn2 = totals.button("BitBtn2", "Paga fatture");
+  // Each button with an Alt key of its own besides its Tab stop.
+  for (QPushButton* b : {btnAggiungi, BitBtn1, BitBtn3, BitBtn4, BitBtn2}) forms::giveAltKey(b);
 
   sortOnTitle(DBGrid1, offered());
   sortOnTitle(DBGrid2, chosen());
@@ -171,6 +173,7 @@ TfrmPagaFattureModPagamento::TfrmPagaFattureModPagamento() {
   Edit2 = ui.lineEdit("Edit2", "Dettagli pagamento");
   Edit2->setMaxLength(150);
   BitBtn2 = ui.button("BitBtn2", "Paga fatture");
+  forms::giveAltKey(BitBtn2);
   ui.stretch();
   forms::setKeyNavigation(DBLookupComboBox1, false);
   forms::setKeyNavigation(DBLookupComboBox4, false);

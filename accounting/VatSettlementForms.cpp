@@ -7,6 +7,7 @@
 #include "core/ProgramState.h"
 #include "core/RecordOperations.h"
 #include "platform/archive/Archive.h"
+#include "platform/forms/Behaviour.h"
 #include "platform/forms/ErrorGuard.h"
 
 #include <QDate>
@@ -120,6 +121,7 @@ VatSettlementForm::VatSettlementForm(SettlementPeriod kind, const char* name, co
   DBEdit8 = totals.edit("DBEdit8", "Debito", "TotaleIvaDebito");
   DBEdit9 = totals.edit("DBEdit9", "Credito", "TotaleIvaCredito");
   SpeedButton3 = general.button("SpeedButton3", "Calcola");
+  forms::giveAltKey(SpeedButton3);
   SpeedButton3->setToolTip(u"calcola la chiusura Iva per questo trimestre"_s);
   general.stretch();
 

@@ -231,6 +231,16 @@ void AskedOfInstalmentsStored(archive::Connection& connection, int documentId) {
   if (instalments.active()) instalments.requery();
 }
 
+bool InstalmentsReadyForHand(int documentId, const std::function<bool()>& save) {
+  const AskedOfTerms terms = AskedOf(documentId).terms;
+  if (terms != AskedOfTerms::Rebuild && terms != AskedOfTerms::Clear) return true;
+  if (!forms::askYesNo(QStringLiteral("Le rate vanno rifatte con le nuove condizioni: il documento sarà salvato. "
+                                      "Continuare?"),
+                       QStringLiteral("Messaggio di avviso")))
+    return false;
+  return save();
+}
+
 QDate DateOf(archive::Query& query, const QString& field) {
   const archive::Field& f = query.fieldByName(field);
   return f.isNull() ? QDate() : f.asDateTime().date();

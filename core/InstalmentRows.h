@@ -158,6 +158,15 @@ void ForgetAsked(int documentId);
 // rollback of that transaction gives the choice back to the window, and
 // its next store must do it again.
 void AskedOfInstalmentsStored(archive::Connection& connection, int documentId);
+// Before an instalment of the document is added, opened or deleted by hand:
+// when the window's choices asked for its instalments made again or
+// deleted (Rebuild, Clear), the hand's work must be on the instalments that
+// stay, so the document's save comes first, and only on the user's Yes to
+// "Le rate vanno rifatte con le nuove condizioni: il documento sarà
+// salvato. Continuare?". True when nothing was asked, or on Yes when `save`
+// (the window's own save, true when it stored) stored; on No nothing is
+// stored and the window keeps its change.
+bool InstalmentsReadyForHand(int documentId, const std::function<bool()>& save);
 
 // The date of a date field, empty when null.
 QDate DateOf(archive::Query& query, const QString& field);

@@ -296,9 +296,11 @@ bool PurchaseDocumentForm::storeDocument(PurchaseKind kind) {
 }
 
 bool PurchaseDocumentForm::instalmentsStored() {
-  if (unstoredNew() || core::AskedOf(documentId()).terms == core::AskedOfTerms::Nothing) return true;
-  saveDocument();
-  return !saveFailed;
+  if (unstoredNew()) return true;
+  return core::InstalmentsReadyForHand(documentId(), [this] {
+    saveDocument();
+    return !saveFailed;
+  });
 }
 
 void PurchaseDocumentForm::Button6Click() {

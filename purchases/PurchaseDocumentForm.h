@@ -168,9 +168,10 @@ class PurchaseDocumentForm : public forms::Form {
   // choices kept in the window).
   bool storeDocument(PurchaseKind kind);
   // Before an instalment is added, opened or deleted by hand: a document
-  // whose choices asked for its instalments made again is saved first, so
-  // that the hand's work is on the instalments that stay. False when that
-  // save failed.
+  // whose choices asked for its instalments made again is saved first, on
+  // the user's Yes (core::InstalmentsReadyForHand), so that the hand's work
+  // is on the instalments that stay. False on No (nothing stored) or when
+  // that save failed.
   bool instalmentsStored();
   // Before the rebuild a change of terms or supplier asks for: true when no
   // paid instalment would go, or on the user's Yes to the question that

@@ -185,10 +185,10 @@ void ConnectHeaderLookups(MasterRecordForm& form, archive::Query& header, const 
 }
 
 bool InstalmentsStored(MasterRecordForm& editor, int documentId) {
-  const core::AskedOfTerms asked = core::AskedOf(documentId).terms;
-  if (asked != core::AskedOfTerms::Rebuild && asked != core::AskedOfTerms::Clear) return true;
-  editor.spdSalvaClick();
-  return !editor.saveFailed;
+  return core::InstalmentsReadyForHand(documentId, [&editor] {
+    editor.spdSalvaClick();
+    return !editor.saveFailed;
+  });
 }
 
 }  // namespace sales

@@ -106,8 +106,10 @@ void ConnectHeaderLookups(MasterRecordForm& form, archive::Query& header, const 
 
 // Before an instalment of the document is added, opened or deleted by hand:
 // a document whose choices asked for its instalments made again or deleted
-// (core::AskedOf) is saved first by its editor, so that the hand's work is
-// on the instalments that stay. False when that save failed.
+// (core::AskedOf) is saved first by its editor, on the user's Yes
+// (core::InstalmentsReadyForHand), so that the hand's work is on the
+// instalments that stay. False on No (nothing stored) or when that save
+// failed.
 bool InstalmentsStored(MasterRecordForm& editor, int documentId);
 
 }  // namespace sales
