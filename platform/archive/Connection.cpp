@@ -461,6 +461,12 @@ void Connection::open() {
   }
   // Freed pages are overwritten, so deleted values do not linger in the file.
   sqlite3_exec(db, "PRAGMA secure_delete=ON", nullptr, nullptr, nullptr);
+  // The page cache and the changes kept in memory until the commit, both in
+  // KiB (a negative size) whatever the archive's page size.
+  for (const auto& [pragma, bytes] : {std::pair{"cache_size", kPageCacheBytes}, {"cache_spill", kChangesInMemoryBytes}}) {
+    const QByteArray text = QStringLiteral("PRAGMA %1=-%2").arg(QLatin1StringView(pragma)).arg(bytes / 1024).toLatin1();
+    sqlite3_exec(db, text.constData(), nullptr, nullptr, nullptr);
+  }
   sql::installFunctions(db);
   sqlite3_update_hook(
       db,

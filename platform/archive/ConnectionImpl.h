@@ -19,6 +19,14 @@ class ReadingThread;
 // A statement waits this long for another workstation's lock.
 inline constexpr int kBusyTimeoutMs = 10000;
 
+// The pages a connection keeps of the archive it has read.
+inline constexpr qint64 kPageCacheBytes = 16 * 1024 * 1024;
+// A writer keeps its changes in memory up to this much, and writes them
+// into the archive only at its commit: writing them sooner would take the
+// exclusive lock there and then, shutting every other workstation's reads
+// out until the commit. A transaction larger still writes on and completes.
+inline constexpr qint64 kChangesInMemoryBytes = qint64(1024) * 1024 * 1024;
+
 struct Connection::Impl {
   Connection* owner = nullptr;
   sqlite3* db = nullptr;
