@@ -3,7 +3,7 @@
 #include "accounting/VatSettlementForms.h"
 #include "masterdata/tests/SaveWhileHeld.h"
 #include "testsupport/TestSupport.h"
-#include "testsupport/archive/HoldingReader.h"
+#include "testsupport/HoldingReader.h"
 
 #include <QDate>
 #include <QLineEdit>

@@ -8,7 +8,7 @@
 #include "einvoiceeditor/PickLists.h"
 #include "einvoiceeditor/RecordForms.h"
 #include "einvoiceeditor/tests/QuinteloFixture.h"
-#include "testsupport/archive/HoldingReader.h"
+#include "testsupport/HoldingReader.h"
 
 #include <QCheckBox>
 #include <QLayout>
