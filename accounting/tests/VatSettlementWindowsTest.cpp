@@ -5,7 +5,7 @@
 #include "platform/regional/Regional.h"
 #include "masterdata/tests/SaveWhileHeld.h"
 #include "testsupport/TestSupport.h"
-#include "testsupport/archive/HoldingReader.h"
+#include "testsupport/HoldingReader.h"
 
 #include <QDate>
 #include <QLineEdit>

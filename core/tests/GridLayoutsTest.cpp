@@ -3,7 +3,7 @@
 #include "platform/archive/Archive.h"
 #include "platform/forms/DbGrid.h"
 #include "platform/forms/testkit/TestKit.h"
-#include "testsupport/archive/HoldingReader.h"
+#include "testsupport/HoldingReader.h"
 #include "testsupport/archive/TempArchive.h"
 
 #include <QVBoxLayout>

@@ -9,7 +9,7 @@
 #include "einvoiceeditor/RecordForms.h"
 #include "einvoiceeditor/tests/QuinteloFixture.h"
 #include "masterdata/tests/RefusedDiscount.h"
-#include "testsupport/archive/HoldingReader.h"
+#include "testsupport/HoldingReader.h"
 
 #include <QCheckBox>
 #include <QLayout>

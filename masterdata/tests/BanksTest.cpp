@@ -4,7 +4,7 @@
 
 #include "masterdata/Banks.h"
 #include "masterdata/tests/MasterFormsFixture.h"
-#include "testsupport/archive/HoldingReader.h"
+#include "testsupport/HoldingReader.h"
 
 #include <QApplication>
 #include <QCoreApplication>

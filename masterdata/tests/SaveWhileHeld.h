@@ -6,7 +6,7 @@
 
 #include "platform/forms/Form.h"
 #include "platform/forms/testkit/TestKit.h"
-#include "testsupport/archive/HoldingReader.h"
+#include "testsupport/HoldingReader.h"
 
 #include <QString>
 #include <gtest/gtest.h>

@@ -223,6 +223,22 @@ struct PostCheck {
 };
 void setPostCheck(PostCheck check);
 
+// A statement that waits for another workstation's lock, as the program's
+// lock-wait observer is told of it: on the thread that waits, once the wait
+// has lasted kLockWaitToldAfterMs and then at every look at the lock (every
+// few milliseconds) until it is taken, and a last time with `gaveUp` when
+// the wait reaches its bound and the statement fails as busy. The waits of
+// the layer's own reading threads are not told.
+struct LockWait {
+  qint64 waitedMs = 0;
+  bool gaveUp = false;
+};
+inline constexpr int kLockWaitToldAfterMs = 100;
+// One observer for the whole program (the windows layer sets it); nullptr
+// for none. It runs inside the engine's wait: it must not use the archive.
+using LockWaitObserver = void (*)(const LockWait& wait);
+void setLockWaitObserver(LockWaitObserver observer);
+
 // A handle on one field of a query's current record (or of a given view row
 // for reading). Cheap to copy; valid while the query keeps its field list.
 class Field {

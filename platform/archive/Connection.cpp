@@ -326,22 +326,49 @@ FieldKind Connection::Impl::columnKind(const QString& table, const QString& colu
   return sql::kindFromDeclaredType(QString::fromUtf8(declared ? declared : ""));
 }
 
-void Connection::Impl::stopWith(sqlite3* engine) const {
+namespace {
+
+std::atomic<LockWaitObserver> lockWaitObserver{nullptr};
+
+void tellLockWait(const LockWait& wait) {
+  if (const LockWaitObserver observer = lockWaitObserver.load()) observer(wait);
+}
+
+}  // namespace
+
+void setLockWaitObserver(LockWaitObserver observer) { lockWaitObserver = observer; }
+
+void Connection::Impl::waitWith(sqlite3* engine) {
   // The engine asks about every thousand steps of a statement; a wait
   // looks again every few milliseconds.
   constexpr int kStepsBetweenAsks = 1000;
   constexpr int kBusyStepMs = 10;
-  void* flag = const_cast<std::atomic<bool>*>(stop);
-  sqlite3_progress_handler(
-      engine, kStepsBetweenAsks, [](void* f) { return static_cast<std::atomic<bool>*>(f)->load() ? 1 : 0; }, flag);
+  if (stop)
+    sqlite3_progress_handler(
+        engine, kStepsBetweenAsks,
+        [](void* f) { return static_cast<const std::atomic<bool>*>(f)->load() ? 1 : 0; },
+        const_cast<std::atomic<bool>*>(stop));
+  lockWaiting.impl = this;
   sqlite3_busy_handler(
       engine,
-      [](void* f, int waits) {
-        if (static_cast<std::atomic<bool>*>(f)->load() || waits * kBusyStepMs >= kBusyTimeoutMs) return 0;
+      [](void* w, int waits) {
+        auto& waiting = *static_cast<LockWaiting*>(w);
+        const std::atomic<bool>* stop = waiting.impl->stop;
+        if (waits == 0) {
+          waiting.since.start();
+          waiting.told = false;
+        }
+        const qint64 waited = waiting.since.elapsed();
+        const bool gaveUp = (stop != nullptr && stop->load()) || waited >= kBusyTimeoutMs;
+        if (stop == nullptr && (waiting.told || waited >= kLockWaitToldAfterMs)) {
+          waiting.told = !gaveUp;
+          tellLockWait({waited, gaveUp});
+        }
+        if (gaveUp) return 0;
         sqlite3_sleep(kBusyStepMs);
         return 1;
       },
-      flag);
+      &lockWaiting);
 }
 
 void Connection::Impl::schemaChanged() {
@@ -430,8 +457,7 @@ void Connection::open() {
   }
   if (d->statementObserver) d->traceStatements(db);
   sqlite3_extended_result_codes(db, 1);
-  if (d->stop) d->stopWith(db);
-  else sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  d->waitWith(db);
   // A rollback journal: WAL does not work on network folders. Reading the
   // mode also proves the file is an archive.
   sqlite3_stmt* stmt = nullptr;
@@ -461,6 +487,12 @@ void Connection::open() {
   }
   // Freed pages are overwritten, so deleted values do not linger in the file.
   sqlite3_exec(db, "PRAGMA secure_delete=ON", nullptr, nullptr, nullptr);
+  // The page cache and the changes kept in memory until the commit, both in
+  // KiB (a negative size) whatever the archive's page size.
+  for (const auto& [pragma, bytes] : {std::pair{"cache_size", kPageCacheBytes}, {"cache_spill", kChangesInMemoryBytes}}) {
+    const QByteArray text = QStringLiteral("PRAGMA %1=-%2").arg(QLatin1StringView(pragma)).arg(bytes / 1024).toLatin1();
+    sqlite3_exec(db, text.constData(), nullptr, nullptr, nullptr);
+  }
   sql::installFunctions(db);
   sqlite3_update_hook(
       db,

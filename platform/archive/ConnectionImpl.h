@@ -5,6 +5,7 @@
 #include "platform/archive/AccessSql.h"
 #include "platform/archive/Archive.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QPointer>
 #include <atomic>
@@ -19,12 +20,27 @@ class ReadingThread;
 // A statement waits this long for another workstation's lock.
 inline constexpr int kBusyTimeoutMs = 10000;
 
+// The pages a connection keeps of the archive it has read.
+inline constexpr qint64 kPageCacheBytes = 16 * 1024 * 1024;
+// A writer keeps its changes in memory up to this much, and writes them
+// into the archive only at its commit: writing them sooner would take the
+// exclusive lock there and then, shutting every other workstation's reads
+// out until the commit. A transaction larger still writes on and completes.
+inline constexpr qint64 kChangesInMemoryBytes = qint64(1024) * 1024 * 1024;
+
 struct Connection::Impl {
   Connection* owner = nullptr;
   sqlite3* db = nullptr;
   // Set before open(): while true, a statement of the connection (and its
   // opening) stops, also while it waits for another workstation.
   const std::atomic<bool>* stop = nullptr;
+  // The wait of a statement for another workstation's lock under way: since
+  // when it waits, and whether the lock-wait observer was told of it.
+  struct LockWaiting {
+    const Impl* impl = nullptr;
+    QElapsedTimer since;
+    bool told = false;
+  } lockWaiting;
   QString connectionString;
   ConnectionSettings settings;
   qint64 lastIdentity = 0;
@@ -76,9 +92,10 @@ struct Connection::Impl {
   // Hooks the statement observer into the engine, or unhooks it when there
   // is none.
   void traceStatements(sqlite3* engine);
-  // The engine asks `stop` as a statement runs and as it waits for another
-  // workstation (as long as any connection waits).
-  void stopWith(sqlite3* engine) const;
+  // The engine asks `stop` as a statement runs, when there is one, and
+  // waits for another workstation's lock up to kBusyTimeoutMs (or until
+  // `stop`), telling the lock-wait observer of a wait when there is no `stop`.
+  void waitWith(sqlite3* engine);
 
   // The translation of a statement that writes: an UPDATE of a join whose
   // SET columns name no table gets the one table that has them all, and is

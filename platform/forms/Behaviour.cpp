@@ -1,6 +1,7 @@
 #include "platform/forms/Behaviour.h"
 
 #include "platform/forms/ErrorGuard.h"
+#include "platform/forms/LockWaitNotice.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -495,6 +496,7 @@ void installBehaviour() {
   if (filter != nullptr || qApp == nullptr) return;
   filter = new BehaviourFilter(qApp);
   qApp->installEventFilter(filter);
+  installLockWaitNotice();
 }
 
 void setDataEntry(QWidget* window, bool on) {

@@ -4,7 +4,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -118,6 +117,14 @@ QString NewRunTemplate(const QString& workFolder) {
   return QDir(parent).filePath(u"velmora-calc-XXXXXX"_s);
 }
 
+// Whether the suite's output holds a word of its own on the file: a line
+// that begins with "Error:" (as "Error: source file could not be loaded").
+bool SaidItCannotLoad(const QByteArray& output) {
+  for (const QByteArray& line : output.split('\n'))
+    if (line.trimmed().startsWith("Error:")) return true;
+  return false;
+}
+
 }  // namespace
 
 SuiteRun::SuiteRun(QString program, const QString& workFolder)
@@ -185,8 +192,9 @@ void SuiteRun::endGroup() {
   for (const QString& socket : sockets) QFile::remove(socket);
 }
 
-void SuiteRun::readFirstSheet(const QString& url, const QString& filter, const SuiteOptions& options,
-                              const QString& fileName, SheetTextParser& parser) {
+SuiteRun::Outcome SuiteRun::readFirstSheet(const QString& url, const QString& filter, const SuiteOptions& options,
+                                           const QDeadlineTimer& deadline, const QString& fileName,
+                                           SheetTextParser& parser) {
   const QDir work(dir_.path());
   const QString out = work.filePath(u"foglio"_s);
   QDir().mkpath(out);
@@ -235,15 +243,13 @@ void SuiteRun::readFirstSheet(const QString& url, const QString& filter, const S
     const QByteArray chunk = sheet.readAll();
     if (!chunk.isEmpty()) parser.feed(chunk);
   };
-  QElapsedTimer clock;
-  clock.start();
   try {
     for (;;) {
       const bool finished = process_.state() == QProcess::NotRunning || process_.waitForFinished(kTickMs);
       readOn();
       if (finished) break;
       if (options.keepReading && !options.keepReading()) throw WorkbookError(QString::fromUtf16(kReadingCancelled));
-      if (clock.elapsed() > options.timeout.count())
+      if (deadline.hasExpired())
         throw WorkbookError(u"LibreOffice Calc non ha finito di leggere \"%1\" entro %2 secondi: lettura interrotta."_s
                                 .arg(fileName, QString::number(std::max<qint64>(1, options.timeout.count() / 1000))));
     }
@@ -254,15 +260,12 @@ void SuiteRun::readFirstSheet(const QString& url, const QString& filter, const S
   }
   // Whatever the leader left running of its group ends with it.
   endGroup();
-  // The sheet's text is the proof that the suite loaded the file: without
-  // it the file is told as unreadable, whatever status the suite ended with
-  // (0, or another when a busy machine made it fail on the file).
-  if (!sheet.isOpen())
-    throw WorkbookError(
-        u"LibreOffice Calc non riesce ad aprire \"%1\": il file è danneggiato o non è una cartella di lavoro."_s.arg(
-            fileName));
+  // The sheet's text is the proof that the suite loaded the file, whatever
+  // status it ended with (0, or another when a busy machine made it fail).
+  if (!sheet.isOpen()) return SaidItCannotLoad(process_.readAll()) ? Outcome::Unloaded : Outcome::Unsaid;
   if (process_.exitStatus() != QProcess::NormalExit || process_.exitCode() != 0)
     throw WorkbookError(u"LibreOffice Calc si è interrotto leggendo \"%1\"."_s.arg(fileName));
+  return Outcome::Read;
 }
 
 }  // namespace workbook

@@ -12,6 +12,7 @@
 // the folder in its environment, so that the next run removes the folder of
 // a run whose owner is gone and ends any process still marked with it.
 
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -33,15 +34,23 @@ class SuiteRun {
   SuiteRun(const SuiteRun&) = delete;
   SuiteRun& operator=(const SuiteRun&) = delete;
 
+  // How a run of the suite ended without throwing.
+  enum class Outcome {
+    Read,      // the sheet was written and fed to the parser
+    Unsaid,    // no sheet and no word of the suite's own (nothing fed): a
+               // suite starting on a busy machine now and then ends so
+    Unloaded,  // no sheet: the suite said it cannot load the file
+  };
+
   // The comma-separated UTF-8 text, as shown, of the first sheet by
   // position of the workbook at the file URL, loaded with the named import
   // filter, fed to the parser while the suite writes it. Throws
   // WorkbookError (naming fileName) when the suite does not start, stops
-  // abnormally, runs past the options' timeout, is cancelled by their
-  // keepReading or writes no sheet, and whatever the parser throws; the
-  // suite is then ended.
-  void readFirstSheet(const QString& url, const QString& filter, const SuiteOptions& options,
-                      const QString& fileName, SheetTextParser& parser);
+  // abnormally after writing a sheet, runs past the deadline (told as the
+  // options' timeout), is cancelled by their keepReading, and whatever the
+  // parser throws; the suite is then ended.
+  Outcome readFirstSheet(const QString& url, const QString& filter, const SuiteOptions& options,
+                         const QDeadlineTimer& deadline, const QString& fileName, SheetTextParser& parser);
 
   // The private folder of the run.
   QString folder() const { return dir_.path(); }

@@ -14,6 +14,13 @@ namespace workbook {
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The runs of the suite one reading may take.
+constexpr int kRunsPerReading = 2;
+
+}  // namespace
+
 WorkbookError::WorkbookError(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
 
 QString SheetTexts::cellText(int column, int row) const {
@@ -176,9 +183,18 @@ Workbook::Workbook(const QString& path, const SuiteOptions& options) {
         u"Per leggere i file Excel serve LibreOffice Calc: il programma \"%1\" non è installato su questo "_s
         u"computer (pacchetto libreoffice-calc-nogui)."_s.arg(options.program));
 
-  SuiteRun run(program, options.workFolder);
+  // A suite that ends without the sheet and without a word of its own is
+  // run once more, in a fresh profile, within what is left of the same time.
+  const QDeadlineTimer deadline(options.timeout);
   SheetTextParser parser(name);
-  run.readFirstSheet(FileUrl(path), QString::fromUtf16(filter->name), options, name, parser);
+  SuiteRun::Outcome outcome = SuiteRun::Outcome::Unsaid;
+  for (int run = 0; run < kRunsPerReading && outcome == SuiteRun::Outcome::Unsaid; ++run)
+    outcome = SuiteRun(program, options.workFolder)
+                  .readFirstSheet(FileUrl(path), QString::fromUtf16(filter->name), options, deadline, name, parser);
+  if (outcome != SuiteRun::Outcome::Read)
+    throw WorkbookError(
+        u"LibreOffice Calc non riesce ad aprire \"%1\": il file è danneggiato o non è una cartella di lavoro."_s.arg(
+            name));
   SheetTexts sheet = parser.finish();
   if (sheet.isBlank()) throw WorkbookError(u"Il primo foglio di \"%1\" è vuoto."_s.arg(name));
   sheet_ = std::move(sheet);

@@ -97,7 +97,9 @@ QString FindSuite(const SuiteOptions& options = {});
 // there, is empty, is protected by a password or is no workbook the suite
 // can load, when the sheet is wider or larger than the bounds, when the
 // reading takes longer than the options allow or is cancelled, and when the
-// first sheet is empty.
+// first sheet is empty. A suite that ends without the sheet and without a
+// word of its own on the file is run once more, in a fresh profile, within
+// the same time.
 class Workbook {
  public:
   explicit Workbook(const QString& path, const SuiteOptions& options = {});

@@ -8,7 +8,7 @@
 #include "purchases/tests/CreditNoteFixture.h"
 #include "masterdata/tests/RefusedDiscount.h"
 #include "testsupport/TestSupport.h"
-#include "testsupport/archive/HoldingReader.h"
+#include "testsupport/HoldingReader.h"
 #include "testsupport/archive/RefusingTrigger.h"
 
 #include <QPushButton>

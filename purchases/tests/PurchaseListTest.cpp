@@ -11,7 +11,7 @@
 #include "purchases/PurchasesWindows.h"
 #include "masterdata/Launcher.h"
 #include "masterdata/tests/MasterFormsFixture.h"
-#include "testsupport/archive/HoldingReader.h"
+#include "testsupport/HoldingReader.h"
 
 #include <QApplication>
 #include <QDate>

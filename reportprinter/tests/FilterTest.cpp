@@ -9,7 +9,7 @@
 #include "reportprinter/TfrmFiltro.h"
 #include "reportprinter/tests/StampaFixture.h"
 #include "testsupport/TestSupport.h"
-#include "testsupport/archive/HoldingReader.h"
+#include "testsupport/HoldingReader.h"
 
 #include <QCheckBox>
 #include <QComboBox>

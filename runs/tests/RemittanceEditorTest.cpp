@@ -5,7 +5,7 @@
 #include "runs/RemittanceEditor.h"
 #include "runs/tests/DocumentsFixture.h"
 #include "testsupport/TestSupport.h"
-#include "testsupport/archive/HoldingReader.h"
+#include "testsupport/HoldingReader.h"
 
 #include <QLineEdit>
 #include <QTabWidget>

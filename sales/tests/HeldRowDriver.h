@@ -5,7 +5,7 @@
 // senza salvare?"; after No, "Indietro" again once the archive is free.
 
 #include "platform/forms/testkit/TestKit.h"
-#include "testsupport/archive/HoldingReader.h"
+#include "testsupport/HoldingReader.h"
 
 #include <QLineEdit>
 #include <gtest/gtest.h>

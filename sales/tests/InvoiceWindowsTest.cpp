@@ -12,7 +12,7 @@
 #include "sales/tests/HeldRowDriver.h"
 #include "sales/tests/SalesFixture.h"
 #include "testsupport/TestSupport.h"
-#include "testsupport/archive/HoldingReader.h"
+#include "testsupport/HoldingReader.h"
 #include "testsupport/archive/RefusingTrigger.h"
 
 #include <QFile>

@@ -9,7 +9,7 @@
 #include "sales/Quotes.h"
 #include "sales/VoucherWindows.h"
 #include "sales/tests/SalesFixture.h"
-#include "testsupport/archive/HoldingReader.h"
+#include "testsupport/HoldingReader.h"
 
 #include <QLineEdit>
 #include <QTabWidget>

@@ -9,7 +9,7 @@
 #include "sales/tests/TwoWorkstations.h"
 #include "schema/Schema.h"
 #include "testsupport/TestSupport.h"
-#include "testsupport/archive/HoldingReader.h"
+#include "testsupport/HoldingReader.h"
 #include "testsupport/archive/TempArchive.h"
 
 #include <QDir>

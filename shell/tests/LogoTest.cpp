@@ -4,7 +4,7 @@
 // erasing, and the paint program on "LogoVelmora.bmp".
 
 #include "masterdata/CompanyLogo.h"
-#include "testsupport/archive/HoldingReader.h"
+#include "testsupport/HoldingReader.h"
 #include "testsupport/archive/RefusingTrigger.h"
 #include "shell/tests/OptionsFixture.h"
 

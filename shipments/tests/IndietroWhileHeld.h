@@ -5,7 +5,7 @@
 // free. The window is closed at the end either way.
 
 #include "platform/forms/testkit/TestKit.h"
-#include "testsupport/archive/HoldingReader.h"
+#include "testsupport/HoldingReader.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #include "platform/archive/tests/QueryTestSupport.h"
+#include "platform/archive/ConnectionImpl.h"
 #include "platform/archive/PostKeeper.h"
 #include "platform/archive/RefreshRecord.h"
 
@@ -7,6 +8,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 using namespace archive;
@@ -237,6 +239,66 @@ TEST_F(ArchiveTest, UsesARollbackJournalAndWaitsForWriters) {
   committer.join();
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
   EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM Categorie")), 2);
+}
+
+// A writer's transaction whose changes outgrow the page cache (an import's
+// rows with their index entries, an upgrade's indexes built over a large
+// table) keeps them in memory until its commit: another workstation reading
+// on its window's thread meanwhile reads the archive as it was, at once, and
+// reads the changes once the writer has committed.
+TEST_F(ArchiveTest, AReaderReadsOnBesideAWriteLargerThanThePageCache) {
+  // Every row takes over a kilobyte of pages with its index entries.
+  const QString pad = QStringLiteral("x").repeated(250);
+  const int rows = int(2 * kPageCacheBytes / 1024);
+  QString table;
+  const auto insertRows = [&] {
+    for (int i = 0; i < rows; ++i)
+      Execute(*db, QStringLiteral("INSERT INTO %1 (Codice, Stato) VALUES (?, ?)").arg(table),
+              {QString::number(i) + pad, QString::number(i % 97) + pad});
+  };
+  const auto buildIndexes = [&] {
+    for (const char* columns : {"Codice", "Stato", "Codice, Stato"})
+      db->execute(QStringLiteral("CREATE INDEX IX_%1_%2 ON %1 (%3)")
+                      .arg(table, QString::fromLatin1(columns).remove(QStringLiteral(", ")), QString::fromLatin1(columns)));
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> before, write;
+  };
+  const Case cases[] = {
+      {"rows inserted into a table with indexes", buildIndexes, insertRows},
+      {"indexes built over a table of many rows",
+       [&] {
+         TransactionGuard fill(*db);
+         insertRows();
+         fill.commit();
+       },
+       buildIndexes},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    table = QStringLiteral("Carico%1").arg(&c - cases);
+    db->execute(QStringLiteral("DELETE FROM Categorie"));
+    db->execute(QStringLiteral("CREATE TABLE %1 (Id COUNTER, Codice TEXT(255), Stato TEXT(255))").arg(table));
+    db->execute(QStringLiteral("INSERT INTO Categorie (Descrizione) VALUES ('prima')"));
+    c.before();
+    auto reader = connect();
+    const auto reads = [&](const QString& sql) {
+      Query q(reader.get());
+      q.setSql(sql);
+      q.open();
+      return q.field(0).asInteger();
+    };
+    const qint64 layout = reader->layoutChanges();
+    db->beginTransaction();
+    c.write();
+    db->execute(QStringLiteral("INSERT INTO Categorie (Descrizione) VALUES ('dopo')"));
+    EXPECT_EQ(reads(QStringLiteral("SELECT Count(*) FROM Categorie")), 1);
+    EXPECT_EQ(reader->layoutChanges(), layout);
+    db->commit();
+    EXPECT_EQ(reads(QStringLiteral("SELECT Count(*) FROM %1").arg(table)), rows);
+    EXPECT_EQ(reads(QStringLiteral("SELECT Count(*) FROM Categorie")), 2);
+  }
 }
 
 // The header's mark is kept in the file for every connection; the count of
@@ -642,6 +704,8 @@ TEST_F(ArchiveTest, StatementObserverSeesEveryRunOfTheEngine) {
       {"PRAGMA journal_mode=DELETE", 1, false},
       {"PRAGMA application_id", 1, false},
       {"PRAGMA secure_delete=ON", 1, true},
+      {"PRAGMA cache_size=-16384", 0, true},
+      {"PRAGMA cache_spill=-1048576", 0, true},
       {"SELECT Descrizione, (Descrizione) AS \"jet_top_1\" FROM Categorie ORDER BY Descrizione", 3, false},
       {"SELECT * FROM Categorie WHERE Descrizione <> 'Verdi' COLLATE JETNOCASE", 3, true},
   };

@@ -233,6 +233,57 @@ TEST_F(WorkbookTest, ASuiteThatFailsSaysSo) {
   ExpectNothingLeft();
 }
 
+// A suite that ends without the sheet and without a word of its own (as one
+// starting on a busy machine now and then does) is run once more, in a fresh
+// profile, within the same time; one that says it cannot load the file, or
+// runs out of the time, is not. Each run of the stand-in counts itself and
+// behaves by its number.
+TEST_F(WorkbookTest, ASuiteEndingWithoutItsSheetOrAWordIsRunOnceMore) {
+  const QString path = dir.write(u"carico.xlsx"_s, "x");
+  const QString runs = dir.file(u"avvii"_s);
+  const QByteArray writeSheet = "for a; do o=\"$p\"; p=\"$a\"; done\nprintf 'letto\\n' > \"$o/carico.csv\"\n";
+  const QByteArray countRun = "echo \"$1\" >> '" + runs.toLocal8Bit() + "'\n"
+                              "n=$(wc -l < '" + runs.toLocal8Bit() + "')\n";
+  struct Case {
+    const char* what;
+    QByteArray body;
+    std::chrono::milliseconds timeout;
+    int runs;
+    QString read;  // the first cell, or a part of the refusal
+  };
+  const Case cases[] = {
+      {"ended at once, then read", "[ \"$n\" -ge 2 ] || exit 0\n" + writeSheet, 60s, 2, u"letto"_s},
+      {"killed, then read", "[ \"$n\" -ge 2 ] || kill -9 $$\n" + writeSheet, 60s, 2, u"letto"_s},
+      {"read at the first run", writeSheet, 60s, 1, u"letto"_s},
+      {"ended twice", "exit 0\n"_ba, 60s, 2, u"non riesce ad aprire \"carico.xlsx\""_s},
+      {"its own word on the file", "echo 'Error: source file could not be loaded' >&2\n"_ba, 60s, 1,
+       u"non riesce ad aprire \"carico.xlsx\""_s},
+      {"the time spent by the first run", "[ \"$n\" -ge 2 ] || { sleep 1.5; exit 0; }\nsleep 1\n" + writeSheet, 2000ms,
+       2,
+       u"non ha finito di leggere \"carico.xlsx\" entro 2 secondi"_s},
+  };
+  for (const Case& c : cases) {
+    QFile::remove(runs);
+    options.program = FakeSuite(dir, countRun + c.body);
+    options.timeout = c.timeout;
+    QString read;
+    try {
+      read = workbook::Workbook(path, options).cellText(0, 0);
+    } catch (const workbook::WorkbookError& e) {
+      read = e.message();
+    }
+    EXPECT_TRUE(read.contains(c.read)) << c.what << ": " << read.toStdString();
+    QFile started(runs);
+    ASSERT_TRUE(started.open(QIODevice::ReadOnly)) << c.what;
+    const QList<QByteArray> profiles = started.readAll().trimmed().split('\n');
+    EXPECT_EQ(profiles.size(), c.runs) << c.what;
+    if (profiles.size() == 2) {
+      EXPECT_NE(profiles[0], profiles[1]) << c.what << ": the same profile";
+    }
+  }
+  ExpectNothingLeft();
+}
+
 TEST_F(WorkbookTest, EveryRowOfTheSheetIsRead) {
   const QString path = dir.file(u"mese.xlsx"_s);
   testsupport::WriteWorkbook(path, u"for r in range(5001): ws.append([f'SP{r:05d}', r])"_s);

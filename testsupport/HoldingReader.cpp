@@ -1,4 +1,4 @@
-#include "testsupport/archive/HoldingReader.h"
+#include "testsupport/HoldingReader.h"
 
 #include <sqlite3.h>
 
