@@ -63,7 +63,8 @@ QString OfferedInstalmentsSql(Counterpart counterpart, int id) {
          u"fattura.DataRegistrazione as FatturaDataRegistrazione, fattura.ProgressivoCarico as "
          u"FatturaProgressivoCarico FROM FatturaScadenze INNER JOIN fattura ON FatturaScadenze.Fattura_ID = fattura.ID"_s +
          (customer ? u" Where Fattura.Cliente_id = "_s : u" Where Fattura.Fornitore_id = "_s) + QString::number(id) +
-         u" AND FatturaScadenze.Pagato=False AND fattura.FattNota=False AND fattura.Carico="_s +
+         u" AND FatturaScadenze.Pagato=False AND FatturaScadenze.Importo <> 0 AND fattura.FattNota=False AND "
+         u"fattura.Carico="_s +
          (customer ? u"False"_s : u"True"_s) + u" ORDER BY FatturaScadenze.DataScadenza"_s;
 }
 
@@ -94,7 +95,7 @@ void ChooseInstalment(archive::Connection& connection, const QString& computerNa
   // The instalment as it is now: one deleted or paid elsewhere since the
   // list was read, or already in this workstation's list, is not chosen.
   archive::Query still(&connection);
-  still.setSql(u"select * from FatturaScadenze where Id = %1 and Pagato = false and Id not in "
+  still.setSql(u"select * from FatturaScadenze where Id = %1 and Pagato = false and Importo <> 0 and Id not in "
                u"(select Scadenza_Id from TempFatturaScadenzeCumulativo where NomeComputer = %2)"_s.arg(instalmentId)
                    .arg(computerLiteral(computerName)));
   still.open();

@@ -25,7 +25,8 @@ inline double TotaleDaPagare = 0;     // what stays unpaid: TotaleFatture - Tota
 enum class Counterpart { Customer, Supplier };
 
 // The offered instalments: the unpaid instalments of the counterpart's
-// invoices (credit notes never), historic ones included, earliest first.
+// invoices (credit notes never), historic ones included, earliest first;
+// never one of 0.00, which owes nothing.
 QString OfferedInstalmentsSql(Counterpart counterpart, int id);
 
 // What the opener does before the chooser reads the archive: the three
@@ -36,7 +37,7 @@ void StartCumulativePayment(archive::Connection& connection, const QString& comp
 
 // One instalment into the payment or back out of it: its chosen row and
 // flag together. An instalment deleted or paid since the list was read, or
-// already chosen here, is left as it is. What a chosen one is when it is
+// of 0.00 now, or already chosen here, is left as it is. What a chosen one is when it is
 // chosen (its amount and what else its payment depends on) is what the
 // payment may pay.
 void ChooseInstalment(archive::Connection& connection, const QString& computerName, int instalmentId);

@@ -113,6 +113,14 @@ double PaidAmount(const std::vector<StoredInstalment>& instalments) {
   return RoundTo2Decimals(paid);
 }
 
+bool NothingToPay(double base) { return std::abs(RoundTo2Decimals(base)) < 0.005; }
+
+InstalmentWork InstalmentWorkFor(bool rebuild, double base, const std::vector<StoredInstalment>& stored) {
+  const bool anyPaid = std::any_of(stored.begin(), stored.end(), [](const StoredInstalment& i) { return i.paid; });
+  if (NothingToPay(base) && (rebuild || !anyPaid)) return InstalmentWork::OwesNothing;
+  return rebuild || stored.empty() ? InstalmentWork::FromTerms : InstalmentWork::FollowTotal;
+}
+
 void RefreshUnpaidInstalments(archive::Connection& connection, const InstalmentDocument& document,
                               const std::vector<StoredInstalment>& stored, double base, const QString& type,
                               const std::function<QString(int position)>& text) {

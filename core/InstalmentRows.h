@@ -95,6 +95,18 @@ std::vector<StoredInstalment> ReadStoredInstalments(archive::Connection& connect
 // The sum of the paid instalments' amounts.
 double PaidAmount(const std::vector<StoredInstalment>& instalments);
 
+// What a rebuild or a refresh of a document's instalments does, on every
+// side alike. A document with nothing to pay (`base` rounds to 0.00) owes
+// nothing: unless a refresh keeps a paid instalment of it, its instalments
+// and cash-book rows go and none is made (no instalment, no cash-book row
+// of 0.00). Else a rebuild makes them from its terms, and so does a refresh
+// of a document that has none (its terms split the total it has now); a
+// refresh of a document that has some follows the total with them.
+enum class InstalmentWork { OwesNothing, FromTerms, FollowTotal };
+// The amount to schedule rounds to 0.00: the document owes nothing.
+bool NothingToPay(double base);
+InstalmentWork InstalmentWorkFor(bool rebuild, double base, const std::vector<StoredInstalment>& stored);
+
 // The refresh of a document whose instalments hold payments: every
 // instalment takes the document's party; a paid instalment keeps its amount,
 // date and cash-book row; what `base` leaves over the paid ones is spread

@@ -903,8 +903,9 @@ purchases::DocumentTotals FileImport::refreshTotals(BodyState& state, Instalment
     // The document owes what is payable whatever terms the archive holds,
     // unless its kind owes its supplier nothing.
     state.notOwed = run.outcome == purchases::InstalmentOutcome::NotOwed;
+    // A document with nothing to pay owes nothing: no instalment of 0.00.
     if (instalments == Instalments::ByTerms && run.outcome != purchases::InstalmentOutcome::Written &&
-        !state.notOwed) {
+        run.outcome != purchases::InstalmentOutcome::NothingToPay && !state.notOwed) {
       state.owedWhole = run.outcome;
       run = purchases::OweWholeAmount(c_, head, state.date, settings_.mirrorRows);
     }

@@ -124,22 +124,24 @@ InstalmentRun BuildPurchaseInstalments(archive::Connection& connection, const Pu
       haveTerms = true;
     }
   }
-  // Only a rebuild splits by the terms; a refresh works on the instalments
-  // the document has.
+  archive::TransactionGuard guard(connection);
+  const std::vector<core::StoredInstalment> stored = core::ReadStoredInstalments(connection, head.id);
+  const core::InstalmentWork work = core::InstalmentWorkFor(rebuild, head.payable(), stored);
+  const bool fromTerms = work == core::InstalmentWork::FromTerms;
   std::optional<std::vector<core::DatedInstalment>> plan;
-  if (rebuild && haveTerms) {
+  if (fromTerms && haveTerms) {
     if (terms.instalments > core::kMaxInstalments) return {InstalmentOutcome::TooManyInstalments, {}};
     plan = core::SplitIntoInstalments(head.payable(), terms, head.date.isValid() ? head.date : today);
     if (!plan) return {InstalmentOutcome::TooManyInstalments, {}};
   }
-
-  archive::TransactionGuard guard(connection);
-  if (rebuild) core::ClearInstalments(connection, head.id, mirrorRows);
+  if (rebuild || work == core::InstalmentWork::OwesNothing) core::ClearInstalments(connection, head.id, mirrorRows);
+  if (work == core::InstalmentWork::OwesNothing) {
+    guard.commit();
+    return {InstalmentOutcome::NothingToPay, {}};
+  }
   // Without terms a rebuild makes nothing; a refresh follows the total with
   // the instalments the document has (a received file's, or added by hand).
-  const std::vector<core::StoredInstalment> stored =
-      rebuild ? std::vector<core::StoredInstalment>() : core::ReadStoredInstalments(connection, head.id);
-  if (!haveTerms && stored.empty()) {
+  if (fromTerms && !haveTerms) {
     guard.commit();
     return {owes ? InstalmentOutcome::NoTerms : InstalmentOutcome::NotOwed, {}};
   }
@@ -147,7 +149,7 @@ InstalmentRun BuildPurchaseInstalments(archive::Connection& connection, const Pu
   if (mirrorRows) run.documentRow = WriteDocumentCashBookRow(connection, head);
   const bool atOnce = haveTerms && terms.instalments == 0;
   const QString type = isInvoice(head) ? QStringLiteral("C") : QStringLiteral("B");
-  if (rebuild) {
+  if (fromTerms) {
     for (const core::DatedInstalment& p : *plan) {
       const QString text = InstalmentText(head, p.number, atOnce);
       const int id = core::InsertInstalment(
@@ -176,6 +178,7 @@ InstalmentRun BuildPurchaseInstalments(archive::Connection& connection, const Pu
 InstalmentRun OweWholeAmount(archive::Connection& connection, const PurchaseDocumentHead& head, const QDate& due,
                              bool mirrorRows) {
   if (!OwesSupplier(head.documentType)) return {InstalmentOutcome::NotOwed, {}};
+  if (core::NothingToPay(head.payable())) return {InstalmentOutcome::NothingToPay, {}};
   archive::TransactionGuard guard(connection);
   core::InsertInstalment(connection, rowsOf(head),
                          {1, due, isInvoice(head) ? QStringLiteral("C") : QStringLiteral("B"), head.payable(), false,

@@ -19,7 +19,10 @@
 // nothing (an integration or a self-invoice, see OwesSupplier) gets no
 // instalment and no cash-book row from its terms: only those it has (its
 // file's own payment block, or added by hand) are refreshed, as they are,
-// and its cash-book row follows their sum (OwedToSupplier).
+// and its cash-book row follows their sum (OwedToSupplier). A document with
+// nothing to pay owes nothing either (core::InstalmentWorkFor): no
+// instalment and no cash-book row of 0.00; once it has a total, a refresh
+// splits it by its terms.
 
 #include "purchases/DocumentKinds.h"
 
@@ -73,6 +76,7 @@ double OwedToSupplier(archive::Connection& connection, const PurchaseDocumentHea
 enum class InstalmentOutcome {
   NoTerms,         // no terms or terms not found: nothing made (a rebuild deleted)
   NotOwed,         // the kind owes its supplier nothing and has no instalment: nothing made
+  NothingToPay,    // nothing payable and nothing paid: none made, those it had deleted with their cash-book rows
   TooManyInstalments,  // a rebuild by terms of more than 12 instalments: nothing touched
   Written,
 };
@@ -90,7 +94,8 @@ InstalmentRun BuildPurchaseInstalments(archive::Connection& connection, const Pu
 // the document's cash-book row when the options keep one (`mirrorRows`): for
 // a document whose terms make no instalments. In one transaction (the
 // caller's, when it has one). A kind that owes its supplier nothing gets
-// nothing (NotOwed).
+// nothing (NotOwed), and so does a document with nothing to pay
+// (NothingToPay).
 InstalmentRun OweWholeAmount(archive::Connection& connection, const PurchaseDocumentHead& head, const QDate& due,
                              bool mirrorRows);
 

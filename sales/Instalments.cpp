@@ -138,25 +138,31 @@ QVariant GenerateInstalments(archive::Connection& connection, const SalesDocumen
                              bool mirrorRows, const QDate& today) {
   if (head.id == 0) return {};
   const std::optional<PaymentTerm> term = ReadPaymentTerm(connection, head.term);
-  if (!term && !refresh) return {};
   archive::TransactionGuard guard(connection);
-  const core::InstalmentDocument rows = rowsOf(head);
-  if (!refresh) core::ClearInstalments(connection, head.id, mirrorRows);
-  // Without a term a refresh follows the total with the instalments the
-  // document has (added by hand); without either nothing is made.
-  const std::vector<core::StoredInstalment> stored =
-      refresh ? core::ReadStoredInstalments(connection, head.id) : std::vector<core::StoredInstalment>();
-  if (!term && stored.empty()) {
+  const std::vector<core::StoredInstalment> stored = core::ReadStoredInstalments(connection, head.id);
+  const core::InstalmentWork work = core::InstalmentWorkFor(!refresh, InstalmentBase(head), stored);
+  if (work == core::InstalmentWork::OwesNothing) {
+    core::ClearInstalments(connection, head.id, mirrorRows);
     guard.commit();
     return {};
   }
+  const bool fromTerms = work == core::InstalmentWork::FromTerms;
+  // Without a term a rebuild does nothing (nothing is deleted) and a
+  // refresh follows the total with the instalments the document has (added
+  // by hand); without either nothing is made.
+  if (fromTerms && !term) {
+    guard.commit();
+    return {};
+  }
+  const core::InstalmentDocument rows = rowsOf(head);
+  if (!refresh) core::ClearInstalments(connection, head.id, mirrorRows);
   QVariant emission;
   if (mirrorRows)
     emission = core::WriteDocumentCashBookRow(connection, rows,
                                               {isInvoice(head) ? QStringLiteral("1") : QStringLiteral("2"),
                                                EmissionText(head), !isInvoice(head), InstalmentBase(head), {}});
   const bool immediate = term && term->count == 0;
-  if (!refresh) {
+  if (fromTerms) {
     const QString type = isInvoice(head) ? QStringLiteral("F") : QStringLiteral("N");
     for (const PlannedInstalment& p : PlanInstalments(head, *term, today)) {
       const int id = core::InsertInstalment(connection, rows, {p.number, p.due, type, p.amount, p.paid, p.paidOn, p.text});

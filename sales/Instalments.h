@@ -82,7 +82,10 @@ std::vector<PlannedInstalment> PlanInstalments(const SalesDocumentHead& head, co
 // cash-book mirror rows when `mirrorRows`. Nothing without a document; a
 // rebuild without an existing payment term does nothing (nothing is deleted
 // then), a refresh without one follows the total with the instalments the
-// document has, as a refresh under a term does. The id of the
+// document has, as a refresh under a term does. A document with nothing to
+// pay owes nothing (core::InstalmentWorkFor): no instalment and no
+// cash-book row of 0.00, those it had deleted; once it has a total, a
+// refresh of a document without instalments splits it by its term. The id of the
 // document's emission row in finanzia when mirror rows were written (the
 // document's Finanzia_id), else null.
 QVariant GenerateInstalments(archive::Connection& connection, const SalesDocumentHead& head, bool refresh,

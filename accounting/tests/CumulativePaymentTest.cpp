@@ -201,6 +201,34 @@ TEST_F(CumulativePayment, OpeningStartsFromAnEmptyChoiceAndACustomerWithOnlyCred
   EXPECT_EQ(modals.shown().last(), u"frmPagaFatture"_s);
 }
 
+// An instalment of 0.00 owes nothing: never offered, never chosen (also
+// when its amount went to 0.00 after the list was read), and a supplier
+// whose only instalments are of 0.00 has nothing to pay.
+TEST_F(CumulativePayment, AnInstalmentOfNothingIsNeverOfferedNorChosen) {
+  addDocument(21, true, 1);
+  addInstalment(7, 21, u"C"_s, 0, QDate(2026, 4, 2));
+  addDocument(22, true, 2);
+  for (const int id : {8, 9, 10}) addInstalment(id, 22, u"C"_s, 0, QDate(2026, 4, id), {}, 2);
+  modals.then([&](forms::Form& f) {
+    Driver d(&f);
+    EXPECT_EQ(offeredIds(), QList<int>{6});
+    EXPECT_EQ(label("lblTotaleFatture"), u"500,00"_s);
+    accounting::ChooseInstalment(archive_->connection(), core::ComputerName, 7);
+    EXPECT_EQ(count(u"TempFatturaScadenzeCumulativo"_s, u"Scadenza_Id = 7"_s), 0);
+    d.click(u"BitBtn1"_s);  // "Aggiungi Tutte"
+    EXPECT_EQ(count(u"TempFatturaScadenzeCumulativo"_s, u"NomeComputer = 'PC1'"_s), 1);
+    f.close();
+  });
+  frmFornitDett->btnAssegnoFornitoriClick();
+  EXPECT_EQ(modals.leftOpen(), 0);
+
+  prompts.clear();
+  form_DB->Table9->locate(u"Id"_s, 2);
+  frmFornitDett->btnAssegnoFornitoriClick();
+  EXPECT_EQ(prompts.lastText(), u"Non sono presenti scadenze non pagate"_s);
+  EXPECT_EQ(modals.shown().size(), 1);
+}
+
 TEST_F(CumulativePayment, PayingWritesEachInstalmentsMirrorRowWithOneDate) {
   setMirrorOption(true);
   openForCustomer([&](Driver& d) {

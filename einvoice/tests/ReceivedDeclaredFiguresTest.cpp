@@ -406,6 +406,32 @@ TEST_F(ReceivedEditTest, WithoutPaymentDataOrTermsTheAmountPayableIsOwedAtTheDoc
   }
 }
 
+// A file of nothing to pay without payment data owes nothing, with terms of
+// three instalments or none: no instalment and no cash-book row of 0.00, and
+// no note of an amount owed in one instalment.
+TEST_F(ReceivedEditTest, AFileOfNothingToPayMakesNoInstalmentAndNoCashBookRow) {
+  withoutTermsAndWithTheCashBook();
+  for (const bool withTerms : {false, true}) {
+    SCOPED_TRACE(withTerms ? "terms of three instalments" : "no terms");
+    if (withTerms) {
+      exec(QStringLiteral("insert into ModPagamento (Descrizione, NumeroScadenze, GG1Scadenza, GG2Scadenza, "
+                          "GG3Scadenza) values ('Tre rate', 3, 30, 60, 90)"));
+      exec(QStringLiteral("update opzioni set Carico_ModPagamento_Id = %1")
+               .arg(stored(QStringLiteral("select max(Id) from ModPagamento")).toInt()));
+    }
+    const einvoice::ImportOutcome out =
+        import(QStringLiteral("TD01"), Amount("ImportoTotaleDocumento", "0.00"),
+               PricedLine(1, "1.00", "0.00", "0.00", "22.00") + Summary("22.00", "0.00", "0.00"), {});
+    ASSERT_EQ(out.documents.size(), 1u);
+    const int id = out.documents[0].id;
+    EXPECT_EQ(stored(QStringLiteral("select count(*) from FatturaScadenze where Fattura_ID = %1").arg(id)).toInt(), 0);
+    EXPECT_EQ(stored(QStringLiteral("select count(*) from finanzia where Fattura_ID = %1").arg(id)).toInt(), 0);
+    const QString report = einvoice::ImportReport(out);
+    EXPECT_FALSE(report.contains(QStringLiteral("registrato in una sola rata"))) << report.toStdString();
+    exec(QStringLiteral("delete from fattura"));
+  }
+}
+
 // An integration document (TD17, TD18, TD19) or a self-invoice (TD20,
 // TD27) without payment data owes its supplier nothing: no instalment and
 // no cash-book row, whether or not the archive has a default purchase term,

@@ -85,7 +85,8 @@ TEST_F(CreditNoteTest, AHistoricAddIsHistoricAndWorksOnTheNewNoteOutsideTheRange
 }
 
 TEST_F(CreditNoteTest, SixSaveChecksInOrderThenTermsStoredByTheSave) {
-  const int id = addNote(QStringLiteral("Data = Null, DataRegistrazione = Null, ProgressivoCarico = Null"));
+  const int id =
+      addNote(QStringLiteral("Data = Null, DataRegistrazione = Null, ProgressivoCarico = Null, TotFattura = 100"));
   openNote(id, [&](TfrmNotaCreditoFornitore& editor, Driver& d) {
     archive::Query& q = *form_DB->TableNotaCreditoFornitore;
     const struct {

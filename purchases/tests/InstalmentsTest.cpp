@@ -199,12 +199,66 @@ TEST_F(PurchaseInstalments, RefreshKeepsThePaidInstalmentAndSpreadsTheRest) {
   EXPECT_DOUBLE_EQ(core::PaidAmount(core::ReadStoredInstalments(c, h.id)), 66.67);
 }
 
-TEST_F(PurchaseInstalments, RefreshWithoutInstalmentsWritesOnlyTheDocumentRow) {
+// A document without instalments (one stored when it had nothing to pay)
+// has its total split by its terms at its refresh, with its document row.
+TEST_F(PurchaseInstalments, RefreshWithoutInstalmentsSplitsTheTotalByTheTerms) {
   const PurchaseDocumentHead h = head(addTerms(2, {30, 60}));
   const InstalmentRun run = BuildPurchaseInstalments(c, h, InstalmentMode::Refresh, true);
-  EXPECT_TRUE(instalments(h.id).empty());
+  const auto rows = instalments(h.id);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_DOUBLE_EQ(rows[0].amount + rows[1].amount, 200);
+  EXPECT_EQ(rows[0].due, QDate(2023, 2, 14));
   EXPECT_FALSE(run.documentRow.isNull());
   EXPECT_EQ(count(QStringLiteral("select count(*) from finanzia where Fattura_ID = %1").arg(h.id)), 1);
+}
+
+// A document with nothing to pay owes nothing: a rebuild or a refresh makes
+// no instalment and no cash-book row of 0.00 and takes away those it had
+// (three of 0.00 and a document row of 0.00 stored before), unless a refresh
+// keeps a payment of it; once it has a total, its refresh splits it by the
+// terms. Invoices and credit notes alike.
+TEST_F(PurchaseInstalments, NothingToPayMakesNoInstalmentAndNoCashBookRow) {
+  const int threeTerms = addTerms(3, {30, 60, 90});
+  const QString cashRows = QStringLiteral("select count(*) from finanzia where Fattura_ID = %1");
+  for (const PurchaseKind kind : {PurchaseKind::Invoice, PurchaseKind::CreditNote})
+    for (const InstalmentMode mode : {InstalmentMode::Rebuild, InstalmentMode::Refresh}) {
+      SCOPED_TRACE(std::to_string(int(kind)) + (mode == InstalmentMode::Rebuild ? " rebuild" : " refresh"));
+      PurchaseDocumentHead h = head(threeTerms, kind);
+      h.total = 0;
+      EXPECT_EQ(BuildPurchaseInstalments(c, h, mode, true).outcome, InstalmentOutcome::NothingToPay);
+      EXPECT_TRUE(instalments(h.id).empty());
+      EXPECT_EQ(count(cashRows.arg(h.id)), 0);
+
+      for (int n = 1; n <= 3; ++n)
+        c.execute(QStringLiteral("insert into FatturaScadenze (Fattura_ID, Numero, Importo, Pagato) values (%1, %2, 0, "
+                                 "false)")
+                      .arg(h.id)
+                      .arg(n));
+      c.execute(QStringLiteral("insert into finanzia (Fattura_ID, Tipo, Entrata, Uscita) values (%1, '3', 0, 0)").arg(h.id));
+      EXPECT_EQ(BuildPurchaseInstalments(c, h, mode, true).outcome, InstalmentOutcome::NothingToPay);
+      EXPECT_TRUE(instalments(h.id).empty());
+      EXPECT_EQ(count(cashRows.arg(h.id)), 0);
+      EXPECT_EQ(OweWholeAmount(c, h, QDate(2023, 1, 15), true).outcome, InstalmentOutcome::NothingToPay);
+      EXPECT_TRUE(instalments(h.id).empty());
+
+      h.total = 90;
+      const InstalmentRun run = BuildPurchaseInstalments(c, h, InstalmentMode::Refresh, true);
+      EXPECT_EQ(run.outcome, InstalmentOutcome::Written);
+      const auto rows = instalments(h.id);
+      ASSERT_EQ(rows.size(), 3u);
+      for (const Instalment& i : rows) EXPECT_DOUBLE_EQ(i.amount, 30);
+      EXPECT_EQ(count(cashRows.arg(h.id)), 1);
+
+      // A payment is kept: what is left to pay goes on the unpaid ones.
+      c.execute(QStringLiteral("update FatturaScadenze set Pagato = true where Fattura_ID = %1 and Numero = 1").arg(h.id));
+      h.total = 0;
+      BuildPurchaseInstalments(c, h, InstalmentMode::Refresh, true);
+      EXPECT_EQ(instalments(h.id).size(), 3u);
+      EXPECT_EQ(count(QStringLiteral("select count(*) from FatturaScadenze where Fattura_ID = %1 and Pagato = true "
+                                     "and Importo = 30")
+                          .arg(h.id)),
+                1);
+    }
 }
 
 TEST_F(PurchaseInstalments, NoTermsLeaveNothingAndTooManyTouchNothing) {

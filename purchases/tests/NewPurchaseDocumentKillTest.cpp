@@ -1,8 +1,9 @@
 // A new purchase invoice or supplier credit note, "Aggiungi" to its save,
 // killed (SIGKILL) after each row the program writes meanwhile: at the next
 // start the archive holds no document, or the whole document as its save
-// stores it (its supplier's number and supplier, its progressive, the two
-// instalments of its terms), never a numbered one without them. The work
+// stores it (its supplier's number and supplier, its progressive and, with
+// no row, nothing to pay and so no instalment), never a numbered one
+// without them. The work
 // runs in a child process, this test program started again on the child
 // test with the archive, the kind and the kill point in its environment.
 #include "core/DataModule.h"
@@ -53,11 +54,11 @@ TEST(NewPurchaseDocumentKill, AKillBeforeTheSaveEndsLeavesNoDocumentOrTheWholeOn
               testsupport::StoredValue(c, QStringLiteral("select count(*) from fattura where Fornitore_ID > 0 and "
                                                          "NumeroCarico = 'N/1' and ProgressivoCarico = 1 and (select "
                                                          "count(*) from FatturaScadenze s where s.Fattura_ID = "
-                                                         "fattura.Id) = 2"))
+                                                         "fattura.Id) = 0"))
                   .toInt()};
         });
-    // The document and its two instalments: at least three rows written.
-    EXPECT_GE(killed, 3);
+    // The document's row at least: a kill before its save's commit.
+    EXPECT_GE(killed, 1);
   }
 }
 

@@ -3,8 +3,8 @@
 // workstation holds the archive past the busy wait: Yes to "Uscire senza
 // salvare?" closes the editor with the archive as before "Aggiungi" (no
 // document, no instalment); No, and "Indietro" once the archive is free,
-// stores the document once, with its progressive and the instalments of
-// its terms on its total. A progressive another workstation takes while
+// stores the document once, with its progressive (no instalment: with no
+// row it has nothing to pay). A progressive another workstation takes while
 // the new document is open is drawn again at its save, and said.
 #include "purchases/PurchaseInvoiceEditor.h"
 #include "purchases/PurchaseInvoiceList.h"
@@ -80,15 +80,51 @@ TEST_F(CreditNoteTest, ANewPurchaseDocumentLeftWhileTheArchiveIsHeldWritesNothin
                                       " from FatturaScadenze s inner join fattura f on s.Fattura_ID = f.Id where "
                                       "f.NumeroCarico = '%1'")
                                       .arg(typed);
-      EXPECT_EQ(stored(QStringLiteral("select count(*)") + instalments +
-                       QStringLiteral(" and s.Tipo = '%1'").arg(QString::fromLatin1(kind.instalmentType)))
-                    .toInt(),
-                2);
-      // No row yet: the totals and the instalments are those of no row.
+      // No row yet: nothing to pay, so no instalment.
       EXPECT_NEAR(stored(QStringLiteral("select TotFattura") + mine).toDouble(), 0, 0.005);
-      EXPECT_NEAR(stored(QStringLiteral("select sum(s.Importo)") + instalments).toDouble(), 0, 0.005);
+      EXPECT_EQ(stored(QStringLiteral("select count(*)") + instalments).toInt(), 0);
     }
   }
+  EXPECT_EQ(prompts.unexpected(), 0);
+}
+
+// A new invoice or credit note left by Escape right after its number and a
+// supplier whose terms are three instalments is stored, as "Indietro"
+// stores it, but with nothing to pay it owes nothing: no instalment of 0.00
+// and no cash-book row of 0.00, with the cash book mirroring documents.
+TEST_F(CreditNoteTest, ANewDocumentLeftByEscapeWithNothingToPayHasNoInstalmentAndNoCashBookRow) {
+  exec(QStringLiteral("INSERT INTO ModPagamento (Descrizione, NumeroScadenze, GG1Scadenza, GG2Scadenza, GG3Scadenza) "
+                      "VALUES ('30 60 90', 3, 30, 60, 90)"));
+  const int threeTerms = stored(QStringLiteral("select max(Id) from ModPagamento")).toInt();
+  exec(QStringLiteral("UPDATE Fornitor SET Pagamento_ID = %1 WHERE Id = %2").arg(threeTerms).arg(supplier));
+  exec(QStringLiteral("UPDATE opzioni SET DuplicaFatturazioneInPrimaNota = true"));
+  for (archive::Query* q : {form_DB->Table9, form_DB->TableModPaga, form_DB->TableOpzioni}) q->requery();
+  form_DB->TableMovimentiCaricoTestata->open();
+  const NewPurchaseKind kinds[] = {
+      {"invoice", false, 1, "C", [] { return static_cast<forms::Form*>(frmGrigliaCarico.get()); }},
+      {"credit note", true, 1, "B", [] { return static_cast<forms::Form*>(frmGrigliaNoteCreditoFornitori.get()); }},
+  };
+  for (const NewPurchaseKind& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    const QString typed = kind.creditNote ? QStringLiteral("NC/21") : QStringLiteral("FA/21");
+    modals.then([&](forms::Form& f) {
+      Driver d(&f);
+      enter(d, "DBEdit2", typed);
+      d.choose(QStringLiteral("DBLookupComboBox2"), QStringLiteral("Gomme Roma"));
+      d.key(Qt::Key_Escape);
+      EXPECT_FALSE(f.isVisible());
+      if (f.isVisible()) f.abandon();
+    });
+    Driver(kind.list()).click(QStringLiteral("spdInserisci"));
+    EXPECT_EQ(modals.leftOpen(), 0);
+    const int id = stored(QStringLiteral("select Id from fattura where NumeroCarico = '%1'").arg(typed)).toInt();
+    ASSERT_GT(id, 0) << "not stored";
+    EXPECT_EQ(stored(QStringLiteral("select ModPagamento_Id from fattura where Id = %1").arg(id)).toInt(), threeTerms);
+    EXPECT_EQ(count(QStringLiteral("FatturaScadenze where Fattura_ID = %1").arg(id)), 0);
+    EXPECT_EQ(count(QStringLiteral("finanzia where Fattura_ID = %1").arg(id)), 0);
+  }
+  EXPECT_EQ(count(QStringLiteral("FatturaScadenze where Importo = 0")), 0);
+  EXPECT_EQ(count(QStringLiteral("finanzia where Entrata = 0 and Uscita = 0")), 0);
   EXPECT_EQ(prompts.unexpected(), 0);
 }
 

@@ -113,14 +113,15 @@ TEST_F(CreditNoteWindowsTest, NewNoteTakesItsSeriesNumberAndInstalmentsAndAnnull
     EXPECT_EQ(d.text(u"DBEdit15"_s), u"A"_s);
     EXPECT_EQ(d.text(u"DBEdit3"_s), u"41"_s);
     EXPECT_FALSE(editor.modified);
-    // Shown, not stored: its save stores it with its number and instalments.
+    // Shown, not stored: its save stores it with its number (and no
+    // instalment: with no row it has nothing to pay).
     EXPECT_EQ(count(u"fattura"_s), 3);
     d.choose(u"DBLookupComboBox2"_s, u"Rossi Srl"_s);
     editor.PageControl1->setCurrentIndex(1);
     EXPECT_EQ(editor.PageControl1->currentIndex(), 1);
     EXPECT_EQ(stored(u"select DatiTrasmissione_NumeroInterno from fattura where Num = 4"_s).toInt(), 41);
     EXPECT_TRUE(stored(u"select FattNota from fattura where Num = 4"_s).toBool());
-    EXPECT_EQ(count(u"FatturaScadenze where Tipo = 'N'"_s), 2);
+    EXPECT_EQ(count(u"FatturaScadenze"_s), 0);
     d.click(u"spdAnnulla"_s);
   });
   Driver(frmGrigliaNoteCredito.get()).click(u"spdInserisci"_s);
@@ -309,7 +310,7 @@ TEST_F(CreditNoteWindowsTest, NewNoteInTheHistoricViewIsNumberedStoredAndEditedA
 }
 
 TEST_F(CreditNoteWindowsTest, SaveChecksInOrderOnTestataWithTheirFocus) {
-  note(u"Num, Data) VALUES (Null, Null"_s);
+  note(u"Num, Data, TotFattura, TotImponibile) VALUES (Null, Null, 100, 100"_s);
   openEditor([this](TfrmNotaCredito& editor, Driver& d) {
     d.type(u"DBEdit3"_s, u"9"_s);
     d.click(u"spdIndietro"_s);
@@ -397,7 +398,9 @@ TEST_F(CreditNoteWindowsTest, TheCreditedInvoiceIsPickedAndItsRowsImportedOnceWi
   EXPECT_DOUBLE_EQ(stored(u"select TotImponibile from fattura where Id = %1"_s.arg(id)).toDouble(), 1.01);
   EXPECT_DOUBLE_EQ(stored(u"select TotImposta from fattura where Id = %1"_s.arg(id)).toDouble(), 0.22);
   EXPECT_DOUBLE_EQ(stored(u"select TotFattura from fattura where Id = %1"_s.arg(id)).toDouble(), 1.23);
-  EXPECT_DOUBLE_EQ(stored(u"select sum(Importo) from FatturaScadenze"_s).toDouble(), 0);  // none made here
+  // The note stored without instalments has them from its term for its total.
+  EXPECT_EQ(count(u"FatturaScadenze where Fattura_ID = %1 and Tipo = 'N'"_s.arg(id)), 2);
+  EXPECT_DOUBLE_EQ(stored(u"select sum(Importo) from FatturaScadenze"_s).toDouble(), 1.23);
 }
 
 TEST_F(CreditNoteWindowsTest, TrovaFatturaWithoutACustomerAsksForIt) {
@@ -425,7 +428,7 @@ TEST_F(CreditNoteWindowsTest, TotalsRoundTheSumsAndTheLastRowDeletedLeavesZero) 
     EXPECT_DOUBLE_EQ(stored(u"select TotImponibile from fattura"_s).toDouble(), 0.67);
     EXPECT_DOUBLE_EQ(stored(u"select TotImposta from fattura"_s).toDouble(), 0.15);
     EXPECT_DOUBLE_EQ(stored(u"select TotFattura from fattura"_s).toDouble(), 0.82);
-    EXPECT_DOUBLE_EQ(stored(u"select sum(Importo) from FatturaScadenze"_s).toDouble(), 0);
+    EXPECT_DOUBLE_EQ(stored(u"select sum(Importo) from FatturaScadenze"_s).toDouble(), 0.82);
     for (int i = 0; i < 2; ++i) {
       prompts.answerYes();
       d.click(u"spdEliminaDett"_s);
@@ -435,6 +438,8 @@ TEST_F(CreditNoteWindowsTest, TotalsRoundTheSumsAndTheLastRowDeletedLeavesZero) 
   EXPECT_EQ(count(u"NotaCreditoRighe"_s), 0);
   EXPECT_DOUBLE_EQ(stored(u"select TotFattura from fattura"_s).toDouble(), 0);
   EXPECT_DOUBLE_EQ(stored(u"select TotImponibile from fattura"_s).toDouble(), 0);
+  // Nothing to pay: no instalment is left.
+  EXPECT_EQ(count(u"FatturaScadenze"_s), 0);
 }
 
 TEST_F(CreditNoteWindowsTest, NewRowsAndFeeRowsOpenTheRowEditor) {

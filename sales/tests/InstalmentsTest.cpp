@@ -233,6 +233,42 @@ TEST_F(GenerateTest, WithoutATermARefreshFollowsTheTotalWithTheInstalmentsItHas)
   }
 }
 
+// A document with nothing to pay owes nothing: a rebuild or a refresh makes
+// no instalment and no cash-book row of 0.00 and takes away those it had
+// (three of 0.00 and an emission row of 0.00 stored before); once it has a
+// total, its refresh splits it by the term.
+TEST_F(GenerateTest, NothingToPayMakesNoInstalmentAndNoCashBookRow) {
+  head.term = threeMonths;
+  for (const SalesKind kind : {SalesKind::Invoice, SalesKind::CreditNote})
+    for (const bool refresh : {false, true}) {
+      SCOPED_TRACE(std::to_string(int(kind)) + (refresh ? " refresh" : " rebuild"));
+      exec(QStringLiteral("DELETE FROM FatturaScadenze"));
+      exec(QStringLiteral("DELETE FROM finanzia"));
+      head.kind = kind;
+      head.total = 0;
+      head.taxable = 0;
+      EXPECT_TRUE(GenerateInstalments(archive.connection(), head, refresh, true).isNull());
+      EXPECT_EQ(count(QStringLiteral("FatturaScadenze")), 0);
+      EXPECT_EQ(count(QStringLiteral("finanzia")), 0);
+
+      for (int n = 1; n <= 3; ++n)
+        exec(QStringLiteral("INSERT INTO FatturaScadenze (Fattura_ID, Cliente_id, Numero, Tipo, Importo, Pagato) "
+                            "VALUES (%1, 7, %2, 'F', 0, false)")
+                 .arg(head.id)
+                 .arg(n));
+      exec(QStringLiteral("INSERT INTO finanzia (Fattura_ID, Tipo, Entrata, Uscita) VALUES (%1, '1', 0, 0)").arg(head.id));
+      EXPECT_TRUE(GenerateInstalments(archive.connection(), head, refresh, true).isNull());
+      EXPECT_EQ(count(QStringLiteral("FatturaScadenze")), 0);
+      EXPECT_EQ(count(QStringLiteral("finanzia")), 0);
+
+      head.total = 90;
+      head.taxable = 90;
+      EXPECT_FALSE(GenerateInstalments(archive.connection(), head, true, true).isNull());
+      EXPECT_EQ(count(QStringLiteral("FatturaScadenze where Importo = 30 and Pagato = false")), 3);
+      EXPECT_EQ(count(QStringLiteral("finanzia")), 1);
+    }
+}
+
 TEST_F(GenerateTest, ARefusedInstalmentLeavesTheOldInstalmentsAndCashRows) {
   head.term = immediate;
   GenerateInstalments(archive.connection(), head, false, true);

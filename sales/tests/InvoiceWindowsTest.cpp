@@ -108,13 +108,14 @@ TEST_F(InvoiceWindowsTest, NewInvoiceIsNumberedWithInstalmentsAndAnnullaDeletesI
     EXPECT_EQ(d.text(QStringLiteral("DBEdit2")), QStringLiteral("7"));
     EXPECT_EQ(d.text(QStringLiteral("DBEdit3")), QStringLiteral("42"));
     EXPECT_FALSE(editor.modified);
-    // Shown, not stored: its save stores it with its number and instalments.
+    // Shown, not stored: its save stores it with its number (and no
+    // instalment: with no row it has nothing to pay).
     EXPECT_EQ(count(QStringLiteral("fattura")), 2);
     d.choose(QStringLiteral("DBLookupComboBox2"), QStringLiteral("Rossi Srl"));
     editor.PageControl1->setCurrentIndex(1);
     EXPECT_EQ(editor.PageControl1->currentIndex(), 1);
     EXPECT_EQ(stored(QStringLiteral("select DatiTrasmissione_NumeroInterno from fattura where Num = 7")).toInt(), 42);
-    EXPECT_EQ(count(QStringLiteral("FatturaScadenze")), 2);
+    EXPECT_EQ(count(QStringLiteral("FatturaScadenze")), 0);
     d.click(QStringLiteral("spdAnnulla"));
   });
   Driver(frmGrigliaFatture.get()).click(QStringLiteral("spdInserisci"));
@@ -227,7 +228,8 @@ TEST_F(InvoiceWindowsTest, ANewInvoiceWhoseNumberIsTakenElsewhereTakesTheNextAtI
                 .arg(QDate::currentDate().year()));
   for (const int number : {57, 58, 59}) EXPECT_EQ(count(QStringLiteral("fattura where Num = %1").arg(number)), 1) << number;
   EXPECT_EQ(count(QStringLiteral("fattura")), 3);
-  EXPECT_EQ(count(QStringLiteral("FatturaScadenze s inner join fattura f on s.Fattura_ID = f.Id where f.Num = 59")), 2);
+  // No row yet: nothing to pay, so no instalment.
+  EXPECT_EQ(count(QStringLiteral("FatturaScadenze s inner join fattura f on s.Fattura_ID = f.Id where f.Num = 59")), 0);
 }
 
 // "Storico" on 2019: "Aggiungi" shows the new invoice, not the 2019 one the
@@ -393,7 +395,7 @@ TEST_F(InvoiceWindowsTest, InvoicesOfADeletedSeriesOrOfNoneKeepTheirNumbersWhenT
 }
 
 TEST_F(InvoiceWindowsTest, SaveChecksInOrderOnTestataWithTheirFocus) {
-  invoice(QStringLiteral("Num, Data) VALUES (Null, Null"));
+  invoice(QStringLiteral("Num, Data, TotFattura, TotImponibile) VALUES (Null, Null, 100, 100"));
   openEditor([this](TForm7& editor, Driver& d) {
     editor.PageControl1->setCurrentIndex(6);
     d.type(QStringLiteral("DBEdit14"), QStringLiteral("nota"));

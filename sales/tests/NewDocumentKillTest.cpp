@@ -2,8 +2,8 @@
 // killed (SIGKILL) after each row the program writes meanwhile: at the next
 // start the archive holds no row of it, or the document as its save stores
 // it (numbered, with its customer, an invoice or credit note with its
-// transmission progressive and its instalments), never a numbered one
-// without a customer. The work
+// transmission progressive and, with no row, nothing to pay and so no
+// instalment), never a numbered one without a customer. The work
 // runs in a child process, this test program started again on the child
 // test with the archive, the kind and the kill point in its environment.
 #include "core/DataModule.h"
@@ -34,7 +34,7 @@ struct Kind {
 };
 constexpr char kWholeSalesDocument[] =
     " where Cliente_ID > 0 and Num = 1 and DatiTrasmissione_NumeroInterno = 1 and (select count(*) from "
-    "FatturaScadenze s where s.Fattura_ID = fattura.Id) = 2";
+    "FatturaScadenze s where s.Fattura_ID = fattura.Id) = 0";
 const Kind kKinds[] = {{"quote", "PreventiTestata", " where Cliente_ID > 0 and Numero = 1"},
                        {"voucher", "Buoni", " where Cliente_ID > 0 and Numero = 1"},
                        {"invoice", "fattura", kWholeSalesDocument},

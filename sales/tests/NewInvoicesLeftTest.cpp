@@ -3,8 +3,8 @@
 // the busy wait: Yes to "Uscire senza salvare?" closes the editor with the
 // archive as before "Aggiungi" (no document, no instalment, the
 // transmission counter untouched); No, and "Indietro" once the archive is
-// free, stores the document once, with its number, its transmission
-// progressive and the instalments of its payment term on its total.
+// free, stores the document once, with its number and its transmission
+// progressive (no instalment: with no row it has nothing to pay).
 #include "sales/CreditNoteEditor.h"
 #include "sales/CreditNoteList.h"
 #include "sales/InvoiceEditor.h"
@@ -94,13 +94,9 @@ TEST_F(NewInvoicesLeftTest, ANewDocumentLeftWhileTheArchiveIsHeldWritesNothingAn
       EXPECT_EQ(stored(u"select max(Ultimo) from ContatoreProgressivoInvio"_s).toInt(), kind.transmission);
       const QString instalments =
           u" from FatturaScadenze s inner join fattura f on s.Fattura_ID = f.Id where f.Cliente = 'Rossi Srl'"_s;
-      EXPECT_EQ(stored(u"select count(*)"_s + instalments).toInt(), 2);
-      EXPECT_EQ(stored(u"select count(*)"_s + instalments + u" and s.Tipo = '%1'"_s.arg(kind.creditNote ? u"N"_s : u"F"_s))
-                    .toInt(),
-                2);
-      // No row yet: the totals and the instalments are those of no row.
+      // No row yet: nothing to pay, so no instalment.
       EXPECT_NEAR(stored(u"select TotFattura"_s + mine).toDouble(), 0, 0.005);
-      EXPECT_NEAR(stored(u"select sum(s.Importo)"_s + instalments).toDouble(), 0, 0.005);
+      EXPECT_EQ(stored(u"select count(*)"_s + instalments).toInt(), 0);
       // The next kind starts from a customer of its own.
       exec(u"DELETE FROM FatturaScadenze"_s);
       exec(u"UPDATE fattura SET Cliente = 'Rossi Srl (%1)' WHERE Cliente = 'Rossi Srl'"_s.arg(QString::fromLatin1(kind.name)));

@@ -102,7 +102,8 @@ TEST_F(FirstDay, AnInvoiceIsSavedAtOnceAndItsDetailTakesTheVatOfTheArchive) {
                 .toString(),
             QStringLiteral("Rimessa diretta"));
   EXPECT_EQ(stored(QStringLiteral("SELECT Cliente_ID FROM fattura")).toInt(), customer);
-  EXPECT_EQ(count(QStringLiteral("FatturaScadenze")), 1);
+  // No row yet: nothing to pay, so no payment at once of 0.00.
+  EXPECT_EQ(count(QStringLiteral("FatturaScadenze")), 0);
 
   // A delivered bordereau of the customer, taken in on "Dettaglio".
   exec(QStringLiteral("INSERT INTO Borderau (Codice, Data, Cliente_id, Fatturato) VALUES ('B-1', #3/4/2026#, %1, "
