@@ -65,11 +65,27 @@ PurchaseDocumentHead headFromRow(archive::Query& q, PurchaseKind kind) {
 
 double PurchaseDocumentHead::payable() const { return splitPayment ? core::RoundTo2Decimals(total - vat) : total; }
 
-double OwedToSupplier(archive::Connection& connection, const PurchaseDocumentHead& head) {
+namespace {
+
+// What the document owes its supplier with `instalments` the ones it has.
+double owedWith(const PurchaseDocumentHead& head, const std::vector<core::StoredInstalment>& instalments) {
   if (OwesSupplier(head.documentType)) return head.payable();
   core::DecimalSum owed;
-  for (const core::StoredInstalment& i : core::ReadStoredInstalments(connection, head.id)) owed.add(i.amount);
+  for (const core::StoredInstalment& i : instalments) owed.add(i.amount);
   return core::RoundTo2Decimals(owed.value());
+}
+
+QVariant writeDocumentRow(archive::Connection& connection, const PurchaseDocumentHead& head, double owed) {
+  return core::WriteDocumentCashBookRow(connection, rowsOf(head),
+                                        {isInvoice(head) ? QStringLiteral("3") : QStringLiteral("4"),
+                                         DocumentRowText(head), isInvoice(head), owed, {}});
+}
+
+}  // namespace
+
+double OwedToSupplier(archive::Connection& connection, const PurchaseDocumentHead& head) {
+  return owedWith(head, OwesSupplier(head.documentType) ? std::vector<core::StoredInstalment>()
+                                                        : core::ReadStoredInstalments(connection, head.id));
 }
 
 PurchaseDocumentHead ReadPurchaseDocumentHead(archive::Connection& connection, PurchaseKind kind, int documentId) {
@@ -100,9 +116,7 @@ QString DocumentRowText(const PurchaseDocumentHead& head) {
 }
 
 QVariant WriteDocumentCashBookRow(archive::Connection& connection, const PurchaseDocumentHead& head) {
-  return core::WriteDocumentCashBookRow(connection, rowsOf(head),
-                                        {isInvoice(head) ? QStringLiteral("3") : QStringLiteral("4"),
-                                         DocumentRowText(head), isInvoice(head), OwedToSupplier(connection, head), {}});
+  return writeDocumentRow(connection, head, OwedToSupplier(connection, head));
 }
 
 InstalmentRun BuildPurchaseInstalments(archive::Connection& connection, const PurchaseDocumentHead& head,
@@ -146,7 +160,8 @@ InstalmentRun BuildPurchaseInstalments(archive::Connection& connection, const Pu
     return {owes ? InstalmentOutcome::NoTerms : InstalmentOutcome::NotOwed, {}};
   }
   InstalmentRun run{InstalmentOutcome::Written, {}};
-  if (mirrorRows) run.documentRow = WriteDocumentCashBookRow(connection, head);
+  const double owed = owedWith(head, stored);
+  if (mirrorRows) run.documentRow = writeDocumentRow(connection, head, owed);
   const bool atOnce = haveTerms && terms.instalments == 0;
   const QString type = isInvoice(head) ? QStringLiteral("C") : QStringLiteral("B");
   if (fromTerms) {
@@ -167,7 +182,7 @@ InstalmentRun BuildPurchaseInstalments(archive::Connection& connection, const Pu
                        {head.supplier, type, head.payable(), text, stored.front().id});
       if (mirrorRows) writePaymentRow(connection, head, stored.front().id, head.payable(), text);
     } else {
-      core::RefreshUnpaidInstalments(connection, rowsOf(head), stored, OwedToSupplier(connection, head), type,
+      core::RefreshUnpaidInstalments(connection, rowsOf(head), stored, owed, type,
                                      [&head](int position) { return InstalmentText(head, position, false); });
     }
   }

@@ -307,6 +307,39 @@ TEST_F(PurchaseInstalments, AKindThatOwesItsSupplierNothingGetsNoInstalmentFromI
   }
 }
 
+// A kind that owes its supplier nothing owes what the instalments it has
+// state (a foreign supplier's payment in its file, or one added by hand):
+// a refresh over its total, terms or none, keeps their amounts, and its
+// cash-book row is their sum, not its total with the VAT it integrates.
+TEST_F(PurchaseInstalments, AKindThatOwesItsSupplierNothingOwesWhatItsInstalmentsState) {
+  const int terms = addTerms(2, {30, 60});
+  for (const char* type : {"TD18", "TD20"}) {
+    for (const QVariant& documentTerms : {QVariant(), QVariant(terms)}) {
+      SCOPED_TRACE(std::string(type) + (documentTerms.isNull() ? ", no terms" : ", terms"));
+      PurchaseDocumentHead h = head(0);
+      h.documentType = QString::fromLatin1(type);
+      h.terms = documentTerms;
+      h.total = 2440;
+      h.vat = 440;
+      const core::InstalmentDocument document{h.id, QStringLiteral("Fornitore_id"), h.supplier, h.bank, h.terms, 0, {}};
+      core::InsertInstalment(c, document, {1, QDate(2023, 2, 28), QStringLiteral("C"), 2000, false, {}, {}});
+      EXPECT_DOUBLE_EQ(OwedToSupplier(c, h), 2000);
+      const InstalmentRun run = BuildPurchaseInstalments(c, h, InstalmentMode::Refresh, true);
+      EXPECT_EQ(run.outcome, InstalmentOutcome::Written);
+      ASSERT_EQ(instalments(h.id).size(), 1u);
+      EXPECT_DOUBLE_EQ(instalments(h.id)[0].amount, 2000);
+      EXPECT_DOUBLE_EQ(testsupport::StoredValue(c, QStringLiteral("select Entrata from finanzia where Tipo = '3' and "
+                                                                  "Id = %1")
+                                                       .arg(run.documentRow.toInt()))
+                           .toDouble(),
+                       2000);
+      // An ordinary kind owes its total.
+      h.documentType = QStringLiteral("TD01");
+      EXPECT_DOUBLE_EQ(OwedToSupplier(c, h), 2440);
+    }
+  }
+}
+
 // A document without terms (none, the 0 of a received file whose payments
 // matched none, or terms since deleted) keeps the instalments it has on a
 // refresh of its total, or spreads a new total over them, and its cash-book
