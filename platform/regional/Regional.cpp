@@ -140,6 +140,9 @@ std::optional<double> parseNumber(const QString& text) {
   s.remove(u' ');
   if (s.isEmpty()) return std::nullopt;
   if (s.contains(kDecimalSeparator)) {
+    // Thousands dots stand before the decimal comma: "1,234.5" is written
+    // the other way round, and is no number here.
+    if (s.lastIndexOf(kThousandsSeparator) > s.indexOf(kDecimalSeparator)) return std::nullopt;
     s.remove(kThousandsSeparator);
     s.replace(kDecimalSeparator, u'.');
   } else if (s.count(u'.') > 1 ||
