@@ -94,11 +94,23 @@ struct Connection::Impl {
   const QString& sqliteText(const sql::Translated& t);
   // The kind of a column of a table of the archive; Unknown when none.
   FieldKind columnKind(const QString& table, const QString& column) const;
+  // The table columns a statement reads, as the engine resolves its names:
+  // each as (table, column).
+  using Reads = std::vector<std::pair<QString, QString>>;
+  Reads readsOf(const QString& sqliteText) const;
+  // The kind of a column a statement names ("Data", "T.Data") among those
+  // it reads: the one of the table named, else the first of that name;
+  // Unknown when it reads none of that name.
+  FieldKind kindAmong(const Reads& reads, const QString& reference) const;
   // The names of a table's columns in their order; empty when there is no such table.
   QStringList tableColumns(const QString& table) const;
   // After a change of the schema: forgets what was learnt of it.
   void schemaChanged();
 
+  // The text the engine is given for SQLite text: its comparisons of
+  // values of different kinds made Jet's once the columns' kinds are known
+  // (sql::comparedForms).
+  QString engineText(const QString& sqliteText) const;
   // A prepared statement for SQLite text, kept for reuse; `statement` is the
   // caller's text for the error. The statement comes reset, without bindings.
   sqlite3_stmt* prepare(const QString& sqliteText, const QString& statement);
