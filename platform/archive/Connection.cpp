@@ -183,13 +183,16 @@ bool isIdentityQuery(const QString&, const sql::Translated& translated, QString*
   return true;
 }
 
-QString Connection::Impl::engineText(const QString& sqliteText) const {
+const QString& Connection::Impl::engineText(const QString& sqliteText) {
   if (!sql::holdsComparedValues(sqliteText)) return sqliteText;
+  if (auto it = engineTexts.constFind(sqliteText); it != engineTexts.constEnd()) return it.value();
   std::optional<Reads> reads;
-  return sql::comparedForms(sqliteText, [&](const QString& reference) {
+  const QString text = sql::comparedForms(sqliteText, [&](const QString& reference) {
     if (!reads) reads = readsOf(sqliteText);
     return kindAmong(*reads, reference);
   });
+  if (engineTexts.size() >= kStatementCacheLimit) engineTexts.clear();
+  return engineTexts.insert(sqliteText, text).value();
 }
 
 sqlite3_stmt* Connection::Impl::prepare(const QString& sqliteText, const QString& statement) {
@@ -391,6 +394,7 @@ void Connection::Impl::stopWith(sqlite3* engine) const {
 
 void Connection::Impl::schemaChanged() {
   storeTexts.clear();
+  engineTexts.clear();
   resultKinds.clear();
   // A kept statement describes the tables as they were until it next runs,
   // and its columns are read before that: the kept ones are prepared again.

@@ -42,6 +42,7 @@ struct Connection::Impl {
   std::unique_ptr<ReadingThread> keysReader;
   ReadingThread& keysReadingThread();
   QHash<QString, QString> storeTexts;        // translated INSERT/UPDATE -> text with store forms
+  QHash<QString, QString> engineTexts;       // text with compared values -> their forms (engineText)
   QHash<QString, std::vector<FieldKind>> resultKinds;  // translated SELECT -> kinds of its columns
   std::function<void()> rowChangeObserver;
   std::function<void(const StatementRun&)> statementObserver;
@@ -110,7 +111,7 @@ struct Connection::Impl {
   // The text the engine is given for SQLite text: its comparisons of
   // values of different kinds made Jet's once the columns' kinds are known
   // (sql::comparedForms).
-  QString engineText(const QString& sqliteText) const;
+  const QString& engineText(const QString& sqliteText);
   // A prepared statement for SQLite text, kept for reuse; `statement` is the
   // caller's text for the error. The statement comes reset, without bindings.
   sqlite3_stmt* prepare(const QString& sqliteText, const QString& statement);

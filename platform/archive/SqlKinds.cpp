@@ -298,19 +298,28 @@ KindClass classOf(FieldKind k) {
   }
 }
 
-// Whether the kinds of a comparison's values may differ: they name a
-// column, or two of them are known and of different classes.
+// Whether the kinds of a comparison's values may differ: the value and one
+// it is compared with have kinds that are known or follow from columns
+// (a parameter's or a sub-select's is not known), and a column is among
+// them or their known kinds differ.
 bool mayDiffer(const ComparedValues& c) {
   const auto unknown = [](const QString&) { return FieldKind::Unknown; };
+  const auto knowable = [&](const KindHint& h) {
+    return mentionsColumn(h) || classOf(resolveKind(h, unknown)) != KindClass::None;
+  };
+  if (!knowable(c.value)) return false;
   bool column = mentionsColumn(c.value);
   const KindClass first = classOf(resolveKind(c.value, unknown));
+  bool other = false;
   bool differ = false;
   for (const KindHint& o : c.others) {
+    if (!knowable(o)) continue;
+    other = true;
     column = column || mentionsColumn(o);
     const KindClass k = classOf(resolveKind(o, unknown));
     differ = differ || (k != KindClass::None && first != KindClass::None && k != first);
   }
-  return column || differ;
+  return other && (column || differ);
 }
 
 void markComparisonsOfLevel(Nodes& seq, std::vector<ComparedValues>& compared) {
