@@ -1270,6 +1270,113 @@ void keepCollatedCallsInPlace(Nodes& seq) {
   }
 }
 
+// The collation the translation puts after a value.
+bool isCollationAfter(const Node& n) {
+  return !n.group && n.token.kind == TokenKind::Raw && n.token.text == collationText();
+}
+
+bool isSignNode(const Node& n) { return isSign(n) || (!n.group && n.token.kind == TokenKind::Raw && n.token.text == u"-"); }
+
+// The first node of the value that ends right before seq[end], its signs
+// and the collation after it included; `end` when no value ends there.
+std::size_t comparedStart(const Nodes& seq, std::size_t end) {
+  if (end == 0) return end;
+  std::size_t j = end - 1;
+  if (isCollationAfter(seq[j]) && j > 0) --j;
+  if (!endsValue(seq[j]) || isSignNode(seq[j])) return end;
+  std::size_t k = valueStart(seq, j);
+  while (k > 0 && isSignNode(seq[k - 1]) && (k == 1 || isSignNode(seq[k - 2]) || !endsValue(seq[k - 2]))) --k;
+  return k;
+}
+
+// One past the value that starts at seq[from], its signs and the collation
+// after it included; `from` when none starts there.
+std::size_t comparedEnd(const Nodes& seq, std::size_t from) {
+  if (from >= seq.size()) return from;
+  std::size_t k = from;
+  while (k < seq.size() && isSignNode(seq[k])) ++k;
+  if (k >= seq.size() || !endsValue(seq[k])) return from;
+  std::size_t e = valueEnd(seq, from);
+  if (e < seq.size() && isCollationAfter(seq[e])) ++e;
+  return e;
+}
+
+}  // namespace
+
+void markComparedValues(Nodes& seq, const std::vector<ComparedValues>& compared) {
+  for (Node& n : seq)
+    if (n.group) markComparedValues(n.children, compared);
+  // [from, to) of each value of a comparison, with the hints of the values
+  // it is compared with.
+  struct Span {
+    Nodes* level;
+    std::size_t from, to;
+    const KindHint* value;
+    std::vector<KindHint> others;
+  };
+  const QString close = kComparedClose.toString();
+  // A simple CASE: its operand and each WHEN value.
+  if (const int index = seq.empty() ? -1 : seq.front().compared;
+      index >= 0 && std::size_t(index) < compared.size() && seq.front().isWord(u"case")) {
+    const ComparedValues& c = compared[std::size_t(index)];
+    std::vector<CasePart> parts;
+    for (const CasePart& part : caseParts(seq))
+      if (part.compared) parts.push_back(part);
+    if (parts.size() == c.others.size() + 1)
+      for (std::size_t k = parts.size(); k-- > 0;) {
+        seq.insert(seq.begin() + long(parts[k].to), rawNode(close));
+        seq.insert(seq.begin() + long(parts[k].from),
+                   rawNode(k == 0 ? comparedOpening(c.value, c.others)
+                                  : comparedOpening(c.others[k - 1], std::span<const KindHint>(&c.value, 1))));
+      }
+  }
+  for (std::size_t i = seq.size(); i-- > 0;) {
+    const int index = seq[i].compared;
+    if (index < 0 || std::size_t(index) >= compared.size() || seq[i].group || seq[i].isWord(u"case")) continue;
+    const ComparedValues& c = compared[std::size_t(index)];
+    const bool in = seq[i].isWord(u"in");
+    const bool between = seq[i].isWord(u"between");
+    const std::size_t end = (in || between) && i > 0 && seq[i - 1].isWord(u"not") ? i - 1 : i;
+    const std::size_t before = comparedStart(seq, end);
+    if (before == end) continue;
+    std::vector<Span> spans;
+    if (in) {
+      if (i + 1 >= seq.size() || !seq[i + 1].group) continue;
+      Nodes& items = seq[i + 1].children;
+      std::vector<std::pair<std::size_t, std::size_t>> parts;
+      std::size_t from = 0;
+      for (std::size_t k = 0; k <= items.size(); ++k)
+        if (k == items.size() || items[k].isPunct(u',')) {
+          parts.emplace_back(from, k);
+          from = k + 1;
+        }
+      if (parts.size() != c.others.size()) continue;
+      for (std::size_t k = 0; k < parts.size(); ++k)
+        spans.push_back({&items, parts[k].first, parts[k].second, &c.others[k], {c.value}});
+    } else if (between) {
+      const std::size_t low = comparedEnd(seq, i + 1);
+      if (low == i + 1 || low >= seq.size() || !seq[low].isWord(u"and") || c.others.size() != 2) continue;
+      const std::size_t high = comparedEnd(seq, low + 1);
+      if (high == low + 1) continue;
+      spans.push_back({&seq, i + 1, low, &c.others[0], {c.value}});
+      spans.push_back({&seq, low + 1, high, &c.others[1], {c.value}});
+    } else {
+      const std::size_t after = comparedEnd(seq, i + 1);
+      if (after == i + 1 || c.others.size() != 1) continue;
+      spans.push_back({&seq, i + 1, after, &c.others[0], {c.value}});
+    }
+    // From the last, so that the markers put in move none still to be put.
+    for (auto s = spans.rbegin(); s != spans.rend(); ++s) {
+      s->level->insert(s->level->begin() + long(s->to), rawNode(close));
+      s->level->insert(s->level->begin() + long(s->from), rawNode(comparedOpening(*s->value, s->others)));
+    }
+    seq.insert(seq.begin() + long(end), rawNode(close));
+    seq.insert(seq.begin() + long(before), rawNode(comparedOpening(c.value, c.others)));
+  }
+}
+
+namespace {
+
 // ", rank() OVER (ORDER BY keys)": the rank of each row by the keys, ties
 // sharing one; the row's place when there are no keys.
 Nodes rankColumn(const Nodes& keys) {
@@ -1412,6 +1519,8 @@ Translated translateUncached(const QString& accessSql, const QString& updateTarg
   }
   Nodes seq = buildTree(rewriteLexical(tokens, accessSql));
   analyseSelect(seq, t);
+  std::vector<ComparedValues> compared;
+  markComparisons(seq, compared, t);
   rewriteExpression(seq, accessSql);
   collateTexts(seq);
   collateComputedKeys(seq);
@@ -1442,6 +1551,7 @@ Translated translateUncached(const QString& accessSql, const QString& updateTarg
     translationError(QStringLiteral("unsupported statement %1").arg(head.text), accessSql);
   }
   keepCollatedCallsInPlace(seq);
+  markComparedValues(seq, compared);
   t.text = render(seq);
   return t;
 }

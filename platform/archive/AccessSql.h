@@ -37,6 +37,15 @@
 //                                   of a saved query made of them included
 //   x = y (<>, <, >, <=, >=, In, Between) of two values neither a column nor collated
 //                                -> x COLLATE JETNOCASE = y (a column keeps its own, and its index)
+//   x = y (<>, <, >, <=, >=, In, Between, a simple CASE's WHEN) of values whose kinds may differ
+//                                -> each value between comments holding its kind hint, which the
+//                                   connection reads once it knows the columns' kinds (comparedForms):
+//                                   a text beside numbers jet_cmpnum(x) (a numeric text in the
+//                                   workstation's format its number, any other "Tipo non
+//                                   corrispondente"), a text or a number beside dates jet_cmpdate(x)
+//                                   (W > 5 -> jet_cmpnum(W) > 5, Data > '31/12/2025' -> Data >
+//                                   jet_cmpdate('31/12/2025')); values of one kind stay as written,
+//                                   and so does the index of a column compared
 //   IIf(c, T, U), Nz(U, T), CASE ... THEN T ... END of columns or sub-selects
 //                                -> each of them COLLATE JETNOCASE, which SQLite gives the
 //                                   choice only so (DISTINCT, UNION, Min, Max of it without case)
@@ -235,6 +244,19 @@ struct Translated {
 // hold is refused naming the column; `columnKind` gives a column's kind in
 // the target table.
 QString storeForms(const Translated& t, const std::function<FieldKind(const QString&)>& columnKind);
+
+// The text of a statement with each compared value that meets values of
+// another kind converted as Jet compares them, once `columnKind` tells the
+// kinds of the columns named ("W", "T.W"; Unknown when it does not know
+// one): a text beside numbers is read as a number (jet_cmpnum: a numeric
+// text in the workstation's format its number, any other text "Tipo non
+// corrispondente"), a text or a number beside dates as a date
+// (jet_cmpdate). A comparison of values of one kind, or of a value of
+// unknown kind, stays as written, so that an index of a column compared
+// still serves it. `sqliteText` is a translation's text (its comparisons
+// marked by the translation); holdsComparedValues says whether it has any.
+QString comparedForms(const QString& sqliteText, const std::function<FieldKind(const QString&)>& columnKind);
+bool holdsComparedValues(const QString& sqliteText);
 
 // Translates one Access SQL statement (a trailing ";" and blanks allowed).
 // Results are cached by text. Throws ArchiveError for text it cannot

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <atomic>
 #include <cstring>
+#include <optional>
 
 namespace archive {
 
@@ -182,6 +183,18 @@ bool isIdentityQuery(const QString&, const sql::Translated& translated, QString*
   return true;
 }
 
+const QString& Connection::Impl::engineText(const QString& sqliteText) {
+  if (!sql::holdsComparedValues(sqliteText)) return sqliteText;
+  if (auto it = engineTexts.constFind(sqliteText); it != engineTexts.constEnd()) return it.value();
+  std::optional<Reads> reads;
+  const QString text = sql::comparedForms(sqliteText, [&](const QString& reference) {
+    if (!reads) reads = readsOf(sqliteText);
+    return kindAmong(*reads, reference);
+  });
+  if (engineTexts.size() >= kStatementCacheLimit) engineTexts.clear();
+  return engineTexts.insert(sqliteText, text).value();
+}
+
 sqlite3_stmt* Connection::Impl::prepare(const QString& sqliteText, const QString& statement) {
   requireOpen(statement);
   if (staleStatements && statementsInUse == 0) {
@@ -189,7 +202,7 @@ sqlite3_stmt* Connection::Impl::prepare(const QString& sqliteText, const QString
     staleStatements = false;
   }
   if (auto it = statements.constFind(sqliteText); it != statements.constEnd()) return it.value();
-  const QByteArray utf8 = sqliteText.toUtf8();
+  const QByteArray utf8 = engineText(sqliteText).toUtf8();
   sqlite3_stmt* stmt = nullptr;
   const char* tail = nullptr;
   if (sqlite3_prepare_v3(db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &stmt, &tail) !=
@@ -334,7 +347,38 @@ void tellLockWait(const LockWait& wait) {
   if (const LockWaitObserver observer = lockWaitObserver.load()) observer(wait);
 }
 
+int collectReads(void* out, int action, const char* table, const char* column, const char*, const char*) {
+  if (action == SQLITE_READ && table && column)
+    static_cast<Connection::Impl::Reads*>(out)->emplace_back(QString::fromUtf8(table), QString::fromUtf8(column));
+  return SQLITE_OK;
+}
+
 }  // namespace
+
+Connection::Impl::Reads Connection::Impl::readsOf(const QString& sqliteText) const {
+  Reads reads;
+  if (!db) return reads;
+  sqlite3_set_authorizer(db, collectReads, &reads);
+  sqlite3_stmt* stmt = nullptr;
+  const QByteArray utf8 = sqliteText.toUtf8();
+  sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &stmt, nullptr);
+  sqlite3_finalize(stmt);
+  sqlite3_set_authorizer(db, nullptr, nullptr);
+  return reads;
+}
+
+FieldKind Connection::Impl::kindAmong(const Reads& reads, const QString& reference) const {
+  const QString column = reference.section(u'.', -1);
+  const QString qualifier = reference.contains(u'.') ? reference.section(u'.', -2, -2) : QString();
+  FieldKind found = FieldKind::Unknown;
+  for (const auto& [table, name] : reads) {
+    if (name.compare(column, Qt::CaseInsensitive) != 0) continue;
+    const FieldKind k = columnKind(table, name);
+    if (table.compare(qualifier, Qt::CaseInsensitive) == 0) return k;
+    if (found == FieldKind::Unknown) found = k;
+  }
+  return found;
+}
 
 void setLockWaitObserver(LockWaitObserver observer) { lockWaitObserver = observer; }
 
@@ -373,6 +417,7 @@ void Connection::Impl::waitWith(sqlite3* engine) {
 
 void Connection::Impl::schemaChanged() {
   storeTexts.clear();
+  engineTexts.clear();
   resultKinds.clear();
   // A kept statement describes the tables as they were until it next runs,
   // and its columns are read before that: the kept ones are prepared again.

@@ -58,6 +58,7 @@ struct Connection::Impl {
   std::unique_ptr<ReadingThread> keysReader;
   ReadingThread& keysReadingThread();
   QHash<QString, QString> storeTexts;        // translated INSERT/UPDATE -> text with store forms
+  QHash<QString, QString> engineTexts;       // text with compared values -> their forms (engineText)
   QHash<QString, std::vector<FieldKind>> resultKinds;  // translated SELECT -> kinds of its columns
   std::function<void()> rowChangeObserver;
   std::function<void(const StatementRun&)> statementObserver;
@@ -111,11 +112,23 @@ struct Connection::Impl {
   const QString& sqliteText(const sql::Translated& t);
   // The kind of a column of a table of the archive; Unknown when none.
   FieldKind columnKind(const QString& table, const QString& column) const;
+  // The table columns a statement reads, as the engine resolves its names:
+  // each as (table, column).
+  using Reads = std::vector<std::pair<QString, QString>>;
+  Reads readsOf(const QString& sqliteText) const;
+  // The kind of a column a statement names ("Data", "T.Data") among those
+  // it reads: the one of the table named, else the first of that name;
+  // Unknown when it reads none of that name.
+  FieldKind kindAmong(const Reads& reads, const QString& reference) const;
   // The names of a table's columns in their order; empty when there is no such table.
   QStringList tableColumns(const QString& table) const;
   // After a change of the schema: forgets what was learnt of it.
   void schemaChanged();
 
+  // The text the engine is given for SQLite text: its comparisons of
+  // values of different kinds made Jet's once the columns' kinds are known
+  // (sql::comparedForms).
+  const QString& engineText(const QString& sqliteText);
   // A prepared statement for SQLite text, kept for reuse; `statement` is the
   // caller's text for the error. The statement comes reset, without bindings.
   sqlite3_stmt* prepare(const QString& sqliteText, const QString& statement);

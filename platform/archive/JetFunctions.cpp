@@ -871,6 +871,29 @@ void fnOperator(Args& a) {
   chainResult(a, QStringView(op, 1), 0);
 }
 
+// Comparisons -------------------------------------------------------------------
+
+// A value compared with numbers, as Jet compares it: a number as it is, a
+// text its number as + - * read it (a numeric text in the workstation's
+// format), any other text Jet's "Tipo non corrispondente"; Null stays.
+void fnComparedNumber(Args& a) {
+  if (a.isNull(0)) return sqlite3_result_null(a.ctx);
+  Operand o = operand(a.argv[0]);
+  if (!toNumber(o)) return typeMismatch(a.ctx, "confronto");
+  if (o.integer) return sqlite3_result_int64(a.ctx, o.i);
+  sqlite3_result_double(a.ctx, o.number);
+}
+
+// A value compared with dates, in the dates' storage form: a date text as
+// the workstation or the storage writes it, a number as its day serial;
+// any other value "Tipo non corrispondente"; Null stays.
+void fnComparedDate(Args& a) {
+  if (a.isNull(0)) return sqlite3_result_null(a.ctx);
+  const auto dt = jetDate(a.argv[0]);
+  if (!dt) return typeMismatch(a.ctx, "confronto");
+  resultDate(a.ctx, *dt, "confronto");
+}
+
 // Logical operators ---------------------------------------------------------------
 
 // An operand of And, Or, Not, Xor, Eqv and Imp: a whole Long (a fraction
@@ -1281,6 +1304,8 @@ const Function kFunctions[] = {
     {"jet_intdiv", 2, call<fnOperator<u'\\'>>},
     {"jet_power", 2, call<fnOperator<u'^'>>},
     {"jet_concat", -1, call<fnConcat>},
+    {"jet_cmpnum", 1, call<fnComparedNumber>},
+    {"jet_cmpdate", 1, call<fnComparedDate>},
     {"jet_logic", -1, call<fnLogic>},
     {"jet_not", 1, call<fnNot>},
     {"jet_val", 1, call<fnVal>},

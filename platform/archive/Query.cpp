@@ -22,26 +22,6 @@ QString fromUtf8(const char* s) { return s ? QString::fromUtf8(s) : QString(); }
 
 constexpr int kBookmarkShift = 32;
 
-using Reads = std::vector<std::pair<QString, QString>>;  // table, column
-
-int collectReads(void* out, int action, const char* table, const char* column, const char*, const char*) {
-  if (action == SQLITE_READ && table && column)
-    static_cast<Reads*>(out)->emplace_back(QString::fromUtf8(table), QString::fromUtf8(column));
-  return SQLITE_OK;
-}
-
-// The table columns a statement reads, as the engine resolves its names.
-Reads readsOf(sqlite3* db, const QString& sqliteText) {
-  Reads reads;
-  sqlite3_set_authorizer(db, collectReads, &reads);
-  sqlite3_stmt* stmt = nullptr;
-  const QByteArray utf8 = sqliteText.toUtf8();
-  sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &stmt, nullptr);
-  sqlite3_finalize(stmt);
-  sqlite3_set_authorizer(db, nullptr, nullptr);
-  return reads;
-}
-
 // The kinds of the computed columns of a SELECT, from their expressions,
 // the columns they name and the derived tables they read; Unknown for the
 // others. Kept per statement by the connection.
@@ -49,12 +29,11 @@ const std::vector<FieldKind>& computedKinds(Connection::Impl& ci, const sql::Tra
   if (auto it = ci.resultKinds.constFind(t.text); it != ci.resultKinds.constEnd()) return it.value();
   const int n = sqlite3_column_count(stmt) - t.hiddenColumns;
   std::vector<FieldKind> kinds(std::size_t(n), FieldKind::Unknown);
-  std::optional<Reads> reads;
+  std::optional<Connection::Impl::Reads> reads;
   std::function<FieldKind(const QString&)> columnKind;
   int depth = 0;
   columnKind = [&](const QString& reference) -> FieldKind {
     const QString column = reference.section(u'.', -1);
-    const QString qualifier = reference.contains(u'.') ? reference.section(u'.', -2, -2) : QString();
     if (depth < 8) {
       for (const auto& [name, hint] : t.derived) {
         if (name.compare(column, Qt::CaseInsensitive) != 0) continue;
@@ -65,15 +44,8 @@ const std::vector<FieldKind>& computedKinds(Connection::Impl& ci, const sql::Tra
         if (k != FieldKind::Unknown) return k;
       }
     }
-    if (!reads) reads = readsOf(ci.db, t.text);
-    FieldKind found = FieldKind::Unknown;
-    for (const auto& [table, name] : *reads) {
-      if (name.compare(column, Qt::CaseInsensitive) != 0) continue;
-      const FieldKind k = ci.columnKind(table, name);
-      if (table.compare(qualifier, Qt::CaseInsensitive) == 0) return k;
-      if (found == FieldKind::Unknown) found = k;
-    }
-    return found;
+    if (!reads) reads = ci.readsOf(t.text);
+    return ci.kindAmong(*reads, reference);
   };
   for (int i = 0; i < n; ++i) {
     if (sqlite3_column_decltype(stmt, i) != nullptr) continue;

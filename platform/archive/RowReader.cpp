@@ -109,7 +109,7 @@ RowReader::RowReader(Connection& connection, const QString& accessSql, const QVa
   const sql::Translated& t = d->translated;
   if (t.kind != sql::StatementKind::Select || isIdentityQuery(accessSql, t) || t.text.trimmed().isEmpty())
     throw ArchiveError(QStringLiteral("Si leggono riga per riga solo le istruzioni SELECT."), accessSql);
-  const QByteArray utf8 = t.text.toUtf8();
+  const QByteArray utf8 = ci.engineText(t.text).toUtf8();
   const char* tail = nullptr;
   if (sqlite3_prepare_v2(ci.db, utf8.constData(), int(utf8.size()), &d->stmt, &tail) != SQLITE_OK) ci.fail(accessSql);
   if (!QByteArray(tail).trimmed().isEmpty() && QByteArray(tail).trimmed() != ";")
@@ -231,7 +231,7 @@ bool RowReader::dateAndTime(int column, QDate& day, QTime& time) const {
 qint64 RowReader::rows() const { return d->rows; }
 
 bool RowReader::seeksInOrder() const {
-  const QByteArray plan = "EXPLAIN QUERY PLAN " + d->translated.text.toUtf8();
+  const QByteArray plan = "EXPLAIN QUERY PLAN " + d->connection->engineText(d->translated.text).toUtf8();
   sqlite3_stmt* explain = nullptr;
   if (sqlite3_prepare_v2(d->connection->db, plan.constData(), int(plan.size()), &explain, nullptr) != SQLITE_OK) {
     sqlite3_finalize(explain);

@@ -5,6 +5,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <optional>
 #include <span>
 
 namespace archive::sql {
@@ -263,7 +265,336 @@ void derivedTables(const Nodes& seq, int begin, std::vector<std::pair<QString, K
   }
 }
 
+// ---- comparisons -------------------------------------------------------------
+
+// Where an operand of a comparison ends on the tree as written: a keyword
+// (Null apart), a comparison, a logical operator, a comma.
+bool bordersOperand(const Node& n) {
+  if (n.group || n.isWord(u"null")) return false;
+  return isKeyword(n) || isComparisonOperator(n) || isLogicalOperator(n) || n.isPunct(u',') || n.isPunct(u';');
+}
+
+bool isRelation(const Node& n) {
+  return n.isOperator(u"=") || n.isOperator(u"<>") || n.isOperator(u"<") || n.isOperator(u">") ||
+         n.isOperator(u"<=") || n.isOperator(u">=");
+}
+
+bool mentionsColumn(const KindHint& h) {
+  if (h.op == Op::Column) return true;
+  return std::any_of(h.operands.begin(), h.operands.end(), mentionsColumn);
+}
+
+// The classes of kinds a comparison tells apart: Jet compares numbers
+// (yes/no values among them) with numbers, texts with texts, dates with
+// dates.
+enum class KindClass { None, Number, Text, Date };
+
+KindClass classOf(FieldKind k) {
+  switch (k) {
+    case FieldKind::String:
+    case FieldKind::Memo: return KindClass::Text;
+    case FieldKind::DateTime: return KindClass::Date;
+    default: return isNumericKind(k) || k == FieldKind::Boolean ? KindClass::Number : KindClass::None;
+  }
+}
+
+// Whether the kinds of a comparison's values may differ: the value and one
+// it is compared with have kinds that are known or follow from columns
+// (a parameter's or a sub-select's is not known), and a column is among
+// them or their known kinds differ.
+bool mayDiffer(const ComparedValues& c) {
+  const auto unknown = [](const QString&) { return FieldKind::Unknown; };
+  const auto knowable = [&](const KindHint& h) {
+    return mentionsColumn(h) || classOf(resolveKind(h, unknown)) != KindClass::None;
+  };
+  if (!knowable(c.value)) return false;
+  bool column = mentionsColumn(c.value);
+  const KindClass first = classOf(resolveKind(c.value, unknown));
+  bool other = false;
+  bool differ = false;
+  for (const KindHint& o : c.others) {
+    if (!knowable(o)) continue;
+    other = true;
+    column = column || mentionsColumn(o);
+    const KindClass k = classOf(resolveKind(o, unknown));
+    differ = differ || (k != KindClass::None && first != KindClass::None && k != first);
+  }
+  return other && (column || differ);
+}
+
+void markComparisonsOfLevel(Nodes& seq, std::vector<ComparedValues>& compared) {
+  for (Node& n : seq)
+    if (n.group) markComparisonsOfLevel(n.children, compared);
+  const NodeSpan all(seq);
+  const auto start = [&](std::size_t end) {
+    while (end > 0 && !bordersOperand(seq[end - 1])) --end;
+    return end;
+  };
+  const auto finish = [&](std::size_t from) {
+    while (from < seq.size() && !bordersOperand(seq[from])) ++from;
+    return from;
+  };
+  const auto hint = [&](std::size_t from, std::size_t to) { return hintOf(all.subspan(from, to - from)); };
+  // A simple CASE compares its operand with each WHEN value.
+  if (!seq.empty() && seq.front().isWord(u"case")) {
+    ComparedValues c;
+    bool operand = true;
+    for (const CasePart& part : caseParts(seq)) {
+      if (!part.compared) continue;
+      KindHint h = hint(part.from, part.to);
+      if (operand) c.value = std::move(h);
+      else c.others.push_back(std::move(h));
+      operand = false;
+    }
+    if (!c.others.empty() && mayDiffer(c)) {
+      seq.front().compared = int(compared.size());
+      compared.push_back(std::move(c));
+    }
+  }
+  // The value before the comparison ending at `end`: the truth value of a
+  // comparison right before it (a = b > c compares a = b with c).
+  const auto before = [&](std::size_t end) -> std::optional<KindHint> {
+    const std::size_t from = start(end);
+    if (from == end) return std::nullopt;
+    if (from > 0 && isRelation(seq[from - 1])) return fixed(FieldKind::SmallInt);
+    return hint(from, end);
+  };
+  bool assignments = false;  // in an UPDATE's SET, where "column =" assigns
+  for (std::size_t i = 0; i < seq.size(); ++i) {
+    Node& n = seq[i];
+    if (n.isWord(u"set")) assignments = true;
+    else if (n.isWord(u"where")) assignments = false;
+    ComparedValues c;
+    if (isRelation(n)) {
+      const std::size_t from = start(i);
+      if (assignments && (from == 0 || seq[from - 1].isWord(u"set") || seq[from - 1].isPunct(u','))) continue;
+      const std::size_t to = finish(i + 1);
+      if (to == i + 1 || seq[i + 1].isWord(u"any") || seq[i + 1].isWord(u"some")) continue;
+      std::optional<KindHint> value = before(i);
+      if (!value) continue;
+      c.value = std::move(*value);
+      c.others.push_back(hint(i + 1, to));
+    } else if (n.isWord(u"in") || n.isWord(u"between")) {
+      std::optional<KindHint> value = before(i > 0 && seq[i - 1].isWord(u"not") ? i - 1 : i);
+      if (!value) continue;
+      c.value = std::move(*value);
+      if (n.isWord(u"in")) {
+        if (i + 1 >= seq.size() || !seq[i + 1].group || seq[i + 1].children.empty() ||
+            seq[i + 1].children.front().isWord(u"select"))
+          continue;
+        for (const auto& item : splitAt(seq[i + 1].children, {})) c.others.push_back(hintOf(item.second));
+      } else {
+        const std::size_t low = finish(i + 1);
+        if (low == i + 1 || low >= seq.size() || !seq[low].isWord(u"and")) continue;
+        const std::size_t high = finish(low + 1);
+        if (high == low + 1) continue;
+        c.others.push_back(hint(i + 1, low));
+        c.others.push_back(hint(low + 1, high));
+      }
+    } else {
+      continue;
+    }
+    if (!mayDiffer(c)) continue;
+    n.compared = int(compared.size());
+    compared.push_back(std::move(c));
+  }
+}
+
+// A hint as the text of a comment: letters, digits, brackets and dots, a
+// column's name in hexadecimal; each hint ends itself, so that hints
+// follow one another without a separator.
+void writeHint(const KindHint& h, QString& out) {
+  if (h.null) {
+    out += u'Z';
+    return;
+  }
+  switch (h.op) {
+    case Op::Fixed: out += u'F' + QString::number(int(h.kind)) + u'.'; return;
+    case Op::Column: out += u'C' + QString::fromLatin1(h.column.toUtf8().toHex()) + u'.'; return;
+    case Op::Sum: out += u'S'; break;
+    case Op::Avg: out += u'A'; break;
+    case Op::Same: out += u'M'; break;
+    case Op::Chain: out += u'H'; break;
+    case Op::Choice: out += u'O'; break;
+    case Op::Bitwise: out += u'B'; break;
+    case Op::Minus: out += u'U'; break;
+  }
+  for (const Step step : h.chain)
+    out += step == Step::Add ? u'a' : step == Step::Subtract ? u's' : step == Step::Multiply ? u'm' : u'd';
+  out += u'(';
+  for (const KindHint& o : h.operands) writeHint(o, out);
+  out += u')';
+}
+
+// Reads back what writeHint wrote; `ok` false at anything else.
+struct HintReader {
+  QStringView text;
+  qsizetype at = 0;
+  bool ok = true;
+
+  QStringView upTo(QChar end) {
+    const qsizetype stop = text.indexOf(end, at);
+    if (stop < 0) {
+      ok = false;
+      return {};
+    }
+    const QStringView part = text.sliced(at, stop - at);
+    at = stop + 1;
+    return part;
+  }
+
+  KindHint read(int depth = 0) {
+    KindHint h;
+    if (at >= text.size() || depth > kMaxStatementDepth * 2) {
+      ok = false;
+      return h;
+    }
+    const QChar c = text[at++];
+    if (c == u'Z') {
+      h.null = true;
+      return h;
+    }
+    if (c == u'F') {
+      const int kind = upTo(u'.').toInt(&ok);
+      h.kind = ok && kind >= 0 && kind <= int(FieldKind::Blob) ? FieldKind(kind) : FieldKind::Unknown;
+      return h;
+    }
+    if (c == u'C') {
+      h.op = Op::Column;
+      h.column = QString::fromUtf8(QByteArray::fromHex(upTo(u'.').toLatin1()));
+      return h;
+    }
+    const QString ops = QStringLiteral("SAMHOBU");
+    const Op all[] = {Op::Sum, Op::Avg, Op::Same, Op::Chain, Op::Choice, Op::Bitwise, Op::Minus};
+    const qsizetype k = ops.indexOf(c);
+    if (k < 0) {
+      ok = false;
+      return h;
+    }
+    h.op = all[k];
+    for (; ok && at < text.size() && text[at] != u'('; ++at) {
+      const QChar s = text[at];
+      if (s == u'a') h.chain.push_back(Step::Add);
+      else if (s == u's') h.chain.push_back(Step::Subtract);
+      else if (s == u'm') h.chain.push_back(Step::Multiply);
+      else if (s == u'd') h.chain.push_back(Step::Divide);
+      else ok = false;
+    }
+    ++at;  // (
+    while (ok && at < text.size() && text[at] != u')') h.operands.push_back(read(depth + 1));
+    if (at >= text.size()) ok = false;
+    ++at;  // )
+    return h;
+  }
+};
+
+// The function that converts a value of `own` kind compared with values of
+// the kinds `others`, as Jet compares them; nullptr when it is compared as
+// it is. A text beside numbers is read as a number, a text or a number
+// beside dates as a date; values of one class, or of unknown kinds, stay.
+const char* comparedConversion(KindClass own, const std::vector<KindClass>& others) {
+  if (others.empty() || (own != KindClass::Text && own != KindClass::Number)) return nullptr;
+  const KindClass other = others.front();
+  for (const KindClass k : others)
+    if (k != other) return nullptr;
+  if (other == KindClass::Date) return "jet_cmpdate(";
+  if (own == KindClass::Text && other == KindClass::Number) return "jet_cmpnum(";
+  return nullptr;
+}
+
+// A column of a derived table of the statement (a saved query read as a
+// table among them) stands for the hint of its expression there, as the
+// kinds of a SELECT's columns read it.
+void resolveDerived(KindHint& h, const std::vector<std::pair<QString, KindHint>>& derived, int depth = 0) {
+  for (KindHint& o : h.operands) resolveDerived(o, derived, depth);
+  if (h.op != Op::Column || depth >= 8) return;
+  const QString column = h.column.section(u'.', -1);
+  for (const auto& [name, hint] : derived) {
+    if (name.compare(column, Qt::CaseInsensitive) != 0) continue;
+    if (hint.op == Op::Column && hint.column.compare(h.column, Qt::CaseInsensitive) == 0) return;
+    h = hint;
+    resolveDerived(h, derived, depth + 1);
+    return;
+  }
+}
+
 }  // namespace
+
+void markComparisons(Nodes& seq, std::vector<ComparedValues>& compared, const Translated& t) {
+  markComparisonsOfLevel(seq, compared);
+  if (t.derived.empty()) return;
+  for (ComparedValues& c : compared) {
+    resolveDerived(c.value, t.derived);
+    for (KindHint& o : c.others) resolveDerived(o, t.derived);
+  }
+}
+
+QString comparedOpening(const KindHint& value, std::span<const KindHint> others) {
+  QString text = kComparedOpen.toString();
+  writeHint(value, text);
+  for (const KindHint& o : others) writeHint(o, text);
+  return text + QStringLiteral("*/");
+}
+
+bool holdsComparedValues(const QString& sqliteText) { return sqliteText.contains(kComparedOpen); }
+
+QString comparedForms(const QString& sqliteText, const std::function<FieldKind(const QString&)>& columnKind) {
+  const QStringView text(sqliteText);
+  QString out;
+  out.reserve(text.size());
+  std::vector<bool> converted;  // of each opening read and not yet closed
+  for (qsizetype i = 0; i < text.size();) {
+    const QChar c = text[i];
+    if (c == u'\'' || c == u'"') {
+      // A literal or a name, its quotes doubled within, as written.
+      qsizetype j = i + 1;
+      while (j < text.size() && (text[j] != c || (j + 1 < text.size() && text[j + 1] == c))) j += text[j] == c ? 2 : 1;
+      out += text.sliced(i, std::min(j + 1, text.size()) - i);
+      i = j + 1;
+      continue;
+    }
+    // A marker goes with the blank the rendering put beside it, so that a
+    // comparison left as it is reads as it was written.
+    const auto dropBlank = [&](qsizetype next) {
+      if (next < text.size() && text[next] == u' ') return next + 1;
+      if (out.endsWith(u' ')) out.chop(1);
+      return next;
+    };
+    if (text.sliced(i).startsWith(kComparedClose)) {
+      const bool close = !converted.empty() && converted.back();
+      if (!converted.empty()) converted.pop_back();
+      if (close) {
+        if (out.endsWith(u' ')) out.chop(1);
+        out += u')';
+        i += kComparedClose.size();
+      } else {
+        i = dropBlank(i + kComparedClose.size());
+      }
+      continue;
+    }
+    if (!text.sliced(i).startsWith(kComparedOpen)) {
+      out += c;
+      ++i;
+      continue;
+    }
+    const qsizetype end = text.indexOf(u"*/", i);
+    HintReader reader{text.sliced(i + kComparedOpen.size(), (end < 0 ? text.size() : end) - i - kComparedOpen.size())};
+    const KindClass own = classOf(resolveKind(reader.read(), columnKind));
+    std::vector<KindClass> others;
+    while (reader.ok && reader.at < reader.text.size()) {
+      const KindHint o = reader.read();
+      if (o.null) continue;
+      others.push_back(classOf(resolveKind(o, columnKind)));
+    }
+    const char* conversion = reader.ok ? comparedConversion(own, others) : nullptr;
+    converted.push_back(conversion != nullptr);
+    if (conversion) out += QLatin1String(conversion);
+    i = end < 0 ? text.size() : end + 2;
+    if (conversion && i < text.size() && text[i] == u' ') ++i;
+    else if (!conversion) i = dropBlank(i);
+  }
+  return out;
+}
 
 bool isTextFunction(QStringView sqliteName) {
   if (!sqliteName.startsWith(u"jet_")) return false;

@@ -98,6 +98,27 @@ std::vector<Nodes> splitCommas(const Nodes& nodes);
 // SELECT, the kinds of its result columns (Translated::columns, ::derived).
 // On the tree before rewriteExpression.
 void analyseSelect(Nodes& seq, Translated& t);
+// The values of a comparison (=, <>, <, >, <=, >=, In, Between) as kind
+// hints: the one before the operator and those it is compared with.
+struct ComparedValues {
+  KindHint value;
+  std::vector<KindHint> others;
+};
+// Marks each comparison of the statement, sub-selects included, whose
+// values may be of different kinds once the columns' kinds are known
+// (Node::compared: the index of its values in `compared`), a column of a
+// derived table of `t` (analyseSelect) as its expression there. On the
+// tree before rewriteExpression.
+void markComparisons(Nodes& seq, std::vector<ComparedValues>& compared, const Translated& t);
+// Each value of a marked comparison between the comments comparedForms
+// reads, the opening one holding the value's hint and those of the values
+// it is compared with. On the tree as it is rendered.
+void markComparedValues(Nodes& seq, const std::vector<ComparedValues>& compared);
+// The opening comment of a compared value and the closing one.
+QString comparedOpening(const KindHint& value, std::span<const KindHint> others);
+inline constexpr QStringView kComparedOpen = u"/*jet_compared ";
+inline constexpr QStringView kComparedClose = u"/*jet_compared_end*/";
+
 // INSERT INTO T (columns) VALUES (values) | SELECT ...: each value marked
 // for storeForms, a SELECT's as the columns of its rows (AccessSql.h).
 void markInsertValues(Nodes& seq, Translated& t);

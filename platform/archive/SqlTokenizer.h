@@ -47,6 +47,9 @@ struct Node {
   // A group read only for whether it is true (a WHERE's bracket): its And
   // and Or may stay SQLite's.
   bool condition = false;
+  // A comparison of values whose kinds may differ (=, <>, <, >, <=, >=, In,
+  // Between): the index of its values' kinds (markComparisons); -1 otherwise.
+  int compared = -1;
 
   bool isWord(QStringView w) const { return !group && token.isWord(w); }
   bool isPunct(QChar c) const { return !group && token.isPunct(c); }

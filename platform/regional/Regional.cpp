@@ -140,13 +140,16 @@ std::optional<double> parseNumber(const QString& text) {
   s.remove(u' ');
   if (s.isEmpty()) return std::nullopt;
   if (s.contains(kDecimalSeparator)) {
+    // Thousands dots stand before the decimal comma: "1,234.5" is written
+    // the other way round, and is no number here.
+    if (s.lastIndexOf(kThousandsSeparator) > s.indexOf(kDecimalSeparator)) return std::nullopt;
     s.remove(kThousandsSeparator);
     s.replace(kDecimalSeparator, u'.');
-  } else if (s.count(u'.') > 1 ||
-             QRegularExpression(QStringLiteral(R"(^[+-]?\d{1,3}(\.\d{3})+$)")).match(s).hasMatch()) {
+  } else if (s.contains(u'.')) {
     static const QRegularExpression grouped(QStringLiteral(R"(^[+-]?\d{1,3}(\.\d{3})+$)"));
-    if (!grouped.match(s).hasMatch()) return std::nullopt;
-    s.remove(u'.');
+    const bool thousands = grouped.match(s).hasMatch();
+    if (s.count(u'.') > 1 && !thousands) return std::nullopt;
+    if (thousands) s.remove(u'.');
   }
   static const QRegularExpression plain(QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)$)"));
   if (!plain.match(s).hasMatch()) return std::nullopt;

@@ -65,7 +65,8 @@ QString formatNumberShort(double value);
 QString formatAmount(double value, bool grouping = true);
 // Reads "1.234,56", "-12,5", "12", " 7 ". A lone "." is taken as the decimal
 // separator ("12.5"), unless the dots group thousands ("1.234.567") or a
-// comma is present. Empty or bad text gives nullopt.
+// comma is present, before which the dots group thousands ("1,234.5" is no
+// number). Empty or bad text gives nullopt.
 std::optional<double> parseNumber(const QString& text);
 // Reads a number as a strict conversion takes it: blanks around, an optional
 // sign, digits with an optional decimal comma, an optional exponent ("12,5",

@@ -297,7 +297,8 @@ TEST_F(UpgradeScriptTest, TwoWorkstationsStartingAtOnceRunItOnce) {
 // An office's scripts over the invoices of a new archive and of each
 // earlier layout compute as Jet does: a minus before a numeric text stores
 // its number, an IIf's branch not taken raises nothing, a choice of text
-// columns is distinct without case.
+// columns is distinct without case, a numeric text compared with a number
+// compares as its number.
 TEST(UpgradeScriptValues, ComputeAsJetOnANewArchiveAndOnEachEarlierLayout) {
   struct Case {
     QByteArray script;
@@ -320,6 +321,13 @@ TEST(UpgradeScriptValues, ComputeAsJetOnANewArchiveAndOnEachEarlierLayout) {
        "INSERT INTO NomiFattura (Nome) SELECT DISTINCT IIf(Num > 900, Cliente, Null) FROM fattura WHERE Num > 900;\r\n",
        "SELECT Nome FROM NomiFattura",
        {"Trasporti Uno"}},
+      {"ALTER TABLE fattura ADD COLUMN Codice TEXT(10);\r\n"
+       "ALTER TABLE fattura ADD COLUMN Oltre LONG;\r\n"
+       "UPDATE fattura SET Codice = IIf(Num = 901, '10', '2,5') WHERE Num > 900;\r\n"
+       "UPDATE fattura SET Oltre = 1 WHERE Num > 900 AND Codice > 9;\r\n"
+       "UPDATE fattura SET Oltre = 2 WHERE Num > 900 AND Codice In (2.5);\r\n",
+       "SELECT Oltre FROM fattura WHERE Num > 900 ORDER BY Num",
+       {"1", "2"}},
   };
   for (const auto& [name, make] : shelltest::archivesOfEveryLayout()) {
     testsupport::TempDir programs;

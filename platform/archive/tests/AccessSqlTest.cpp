@@ -20,6 +20,12 @@ namespace sql = archive::sql;
 
 QString q(const char* s) { return QString::fromUtf8(s); }
 
+// A translation's text as the engine is given it when it knows no column's
+// kind: every comparison as written.
+std::string engineText(const sql::Translated& t) {
+  return sql::comparedForms(t.text, [](const QString&) { return FieldKind::Unknown; }).toStdString();
+}
+
 // ------------------------------------------------------------ the fixture
 
 class SmallArchive : public ::testing::Test {
@@ -526,8 +532,41 @@ TEST(AccessSql, RewritesToTheExpectedSqlite) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.access);
     const sql::Translated t = sql::translate(q(c.access));
-    EXPECT_EQ(t.text.toStdString(), c.sqlite);
+    EXPECT_EQ(engineText(t), c.sqlite);
     EXPECT_EQ(t.kind, c.kind);
+  }
+}
+
+// A comparison of values of different kinds reads the text as a number or
+// a date; the column compared with a constant stays as it is, so that its
+// index serves the comparison. Kinds as the connection knows them.
+TEST(AccessSql, ComparesATextBesideANumberOrADateAsJet) {
+  const auto kinds = [](const QString& column) {
+    const QString name = column.section(u'.', -1).toLower();
+    return name == u"w" ? FieldKind::String : name == u"dt" ? FieldKind::DateTime
+                                             : name == u"l" ? FieldKind::Integer
+                                                            : FieldKind::Unknown;
+  };
+  const struct {
+    const char* access;
+    const char* sqlite;
+  } cases[] = {
+      {"select * from T where W > 5", "select * from T where jet_cmpnum(W) > 5"},
+      {"select * from T where L > 5 and W = 'a'", "select * from T where L > 5 and W = 'a' COLLATE JETNOCASE"},
+      {"select * from T where L = '5'", "select * from T where L = jet_cmpnum('5' COLLATE JETNOCASE)"},
+      {"select * from T where Dt > '31/12/2025'", "select * from T where Dt > jet_cmpdate('31/12/2025' COLLATE JETNOCASE)"},
+      {"select * from T where Dt < 46022", "select * from T where Dt < jet_cmpdate(46022)"},
+      {"select * from T where T.W In (1, 2)", "select * from T where jet_cmpnum(T.W) In (1, 2)"},
+      {"select * from T where L In (1, '2')", "select * from T where L In (1, jet_cmpnum('2' COLLATE JETNOCASE))"},
+      {"select * from T where W Not Between L And 3", "select * from T where jet_cmpnum(W) Not Between L And 3"},
+      {"select W > L from T", "select - (jet_cmpnum(W) > L) from T"},
+      {"select * from T where X > 5 and W > X", "select * from T where X > 5 and W > X"},
+      {"select * from T where '10' = 10", "select * from T where jet_cmpnum('10' COLLATE JETNOCASE) = 10"},
+      {"update T set W = 1, L = 2 where W <> L", "UPDATE T SET W = /*@0*/(1), L = /*@1*/(2) WHERE jet_cmpnum(W) <> L"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.access);
+    EXPECT_EQ(sql::comparedForms(sql::translate(q(c.access)).text, kinds).toStdString(), c.sqlite);
   }
 }
 
@@ -573,7 +612,7 @@ TEST(AccessSql, ADateLiteralInTheSkippedHourIsStoredAsWritten) {
   if (zone.isNull()) qunsetenv("TZ");
   else qputenv("TZ", zone);
   tzset();
-  EXPECT_EQ(t.text.toStdString(), "select * from T where a = '2026-03-29 02:30:00'");
+  EXPECT_EQ(engineText(t), "select * from T where a = '2026-03-29 02:30:00'");
 }
 
 // A row already holding a time of the skipped hour reads back as that time,

@@ -137,4 +137,141 @@ TEST_F(JetMixedKinds, ABranchNotTakenIsNeverComputed) {
   expectAnswers(cases);
 }
 
+// A text beside a number compares as Jet compares them, never by the
+// engine's order of kinds: read as a number in the workstation's format
+// (decimal comma), or refused as "Tipo non corrispondente" when it is
+// none; a text beside a date is read as a date. K's texts, in Id order:
+// '2,5', '3', Null, '-1', '0', '10'.
+class JetComparedKinds : public JetMixedKinds {
+ protected:
+  void SetUp() override {
+    JetMixedKinds::SetUp();
+    db->execute(QStringLiteral("CREATE TABLE K (Id COUNTER, W TEXT(10), L LONG, Dt DATETIME)"));
+    db->execute(QStringLiteral("CREATE TABLE J (Id COUNTER, L LONG, D DOUBLE)"));
+    for (const char* row : {"'2,5', 3, #6/30/2025#", "'3', 10, #12/31/2025#", "Null, Null, Null",
+                            "'-1', -1, #12/31/2025 10:00:00#", "'0', 7, #1/1/2026#", "'10', 0, #3/15/2026#"})
+      db->execute(QStringLiteral("INSERT INTO K (W, L, Dt) VALUES (%1)").arg(QString::fromUtf8(row)));
+    db->execute(QStringLiteral("UPDATE K SET Dt = #2/1/2027# WHERE Id = 3"));
+    for (const char* row : {"3, 2.5", "10, 0", "-1, 3", "7, Null"})
+      db->execute(QStringLiteral("INSERT INTO J (L, D) VALUES (%1)").arg(QString::fromUtf8(row)));
+  }
+};
+
+TEST_F(JetComparedKinds, ATextBesideANumberComparesAsItsNumber) {
+  const Case cases[] = {
+      // WHERE, a Null row neither true nor false.
+      {"SELECT Count(*) AS x FROM K WHERE W > 5", "1", nullptr},
+      {"SELECT Count(*) AS x FROM K WHERE W = 2.5", "1", nullptr},
+      {"SELECT Count(*) AS x FROM K WHERE W < 2", "2", nullptr},
+      {"SELECT Count(*) AS x FROM K WHERE Not W < 2", "3", nullptr},
+      {"SELECT Count(*) AS x FROM K WHERE 5 < W", "1", nullptr},
+      {"SELECT Count(*) AS x FROM K WHERE W <> 3", "4", nullptr},
+      {"SELECT Id FROM K WHERE W >= L ORDER BY Id", "4|6", nullptr},
+      {"SELECT Id FROM K WHERE W * 1 >= 3 ORDER BY Id", "2|6", nullptr},
+      {"SELECT Count(*) AS x FROM K WHERE W > True", "4", nullptr},
+      // Two constants.
+      {"SELECT '10' = 10 AS x FROM K WHERE Id = 1", "-1", nullptr},
+      {"SELECT '-1,5' <= 1 AS x FROM K WHERE Id = 1", "-1", nullptr},
+      {"SELECT 9 < '10' AS x FROM K WHERE Id = 1", "-1", nullptr},
+      // In and Between.
+      {"SELECT Count(*) AS x FROM K WHERE 10 In ('10', '3')", "6", nullptr},
+      {"SELECT Count(*) AS x FROM K WHERE W In (3, 10)", "2", nullptr},
+      {"SELECT Count(*) AS x FROM K WHERE W Not In (3, 10)", "3", nullptr},
+      {"SELECT Count(*) AS x FROM K WHERE L In ('3', '7,0')", "2", nullptr},
+      {"SELECT Count(*) AS x FROM K WHERE W Between 0 And 3", "3", nullptr},
+      {"SELECT Count(*) AS x FROM K WHERE W Not Between -1 And 2", "3", nullptr},
+      // ON, a text column beside a Long and a Double.
+      {"SELECT Count(*) AS x FROM K INNER JOIN J ON K.W = J.L", "3", nullptr},
+      {"SELECT Count(*) AS x FROM J INNER JOIN K ON J.D = K.W", "3", nullptr},
+      {"SELECT Count(*) AS x FROM K LEFT JOIN J ON K.W = J.L WHERE J.Id Is Null", "3", nullptr},
+      // The select list, IIf, CASE and HAVING.
+      {"SELECT W > 5 AS x FROM K ORDER BY Id", "0|0||0|0|-1", nullptr},
+      {"SELECT IIf(W > 2, 'si', 'no') AS x FROM K ORDER BY Id", "si|si|no|no|no|si", nullptr},
+      {"SELECT CASE WHEN W < 0 THEN 'meno' WHEN W >= 3 THEN 'più' END AS x FROM K ORDER BY Id", "|più||meno||più",
+       nullptr},
+      {"SELECT CASE W WHEN 3 THEN 'tre' WHEN 2.5 THEN 'due e mezzo' ELSE 'altro' END AS x FROM K ORDER BY Id",
+       "due e mezzo|tre|altro|altro|altro|altro", nullptr},
+      {"SELECT CASE L WHEN '3' THEN 'tre' ELSE 'altro' END AS x FROM K ORDER BY Id", "tre|altro|altro|altro|altro|altro",
+       nullptr},
+      {"SELECT Count(*) AS x FROM K HAVING Min(W) < 0", "6", nullptr},
+      {"SELECT Count(*) AS x FROM K WHERE (SELECT Max(L) FROM J) = W", "1", nullptr},
+      // A saved query's column, read as a table.
+      {"SELECT Count(*) AS x FROM (SELECT W AS V FROM K) AS Q WHERE V > 5", "1", nullptr},
+      {"SELECT Count(*) AS x FROM (SELECT Id, Trim(W) AS V FROM K) AS Q WHERE Q.V In (3, 10)", "2", nullptr},
+      // A text that is no number is refused, wherever it stands.
+      {"SELECT Count(*) AS x FROM K WHERE 'abc' = 1", nullptr, "Tipo non corrispondente"},
+      {"SELECT Count(*) AS x FROM R WHERE T > 5", nullptr, "Tipo non corrispondente"},
+      {"SELECT Count(*) AS x FROM R WHERE N In ('7', 'sette')", nullptr, "Tipo non corrispondente"},
+      {"SELECT T = 1 AS x FROM R WHERE Id = 1", nullptr, "Tipo non corrispondente"},
+      // ... but only where it is compared.
+      {"SELECT IIf(L > 100, 'abc' = 1, 0) AS x FROM K WHERE Id = 1", "0", nullptr},
+  };
+  expectAnswers(cases);
+}
+
+TEST_F(JetComparedKinds, ATextBesideADateComparesAsADate) {
+  const Case cases[] = {
+      {"SELECT Count(*) AS x FROM K WHERE Dt > '31/12/2025'", "4", nullptr},
+      {"SELECT Count(*) AS x FROM K WHERE '31/12/2025' >= Dt", "2", nullptr},
+      {"SELECT Count(*) AS x FROM K WHERE Dt = '31/12/2025 10:00:00'", "1", nullptr},
+      {"SELECT Count(*) AS x FROM K WHERE Dt Between '1/1/2026' And '31/12/2026'", "2", nullptr},
+      {"SELECT Count(*) AS x FROM K WHERE Dt In ('30/06/2025', '01/01/2026')", "2", nullptr},
+      {"SELECT Count(*) AS x FROM K WHERE Dt > 46022", "4", nullptr},
+      {"SELECT Dt < '1/1/2026' AS x FROM K ORDER BY Id", "-1|-1|0|-1|0|0", nullptr},
+      {"SELECT Count(*) AS x FROM K WHERE Dt > 'domani'", nullptr, "Tipo non corrispondente"},
+  };
+  expectAnswers(cases);
+}
+
+// A column compared with a value of its own kind, or with a constant that
+// is read as one, is still found through the column's index.
+TEST_F(JetComparedKinds, AnIndexedColumnComparedWithItsOwnKindKeepsItsIndex) {
+  for (const char* ddl : {"CREATE INDEX IL ON K (L)", "CREATE INDEX IDt ON K (Dt)", "CREATE INDEX IW ON K (W)"})
+    db->execute(QString::fromUtf8(ddl));
+  const struct {
+    const char* statement;
+    const char* index;
+  } cases[] = {
+      {"SELECT Id FROM K WHERE L = 3", "K_IL"},
+      {"SELECT Id FROM K WHERE L > 2 AND L < 9", "K_IL"},
+      {"SELECT Id FROM K WHERE L = '3'", "K_IL"},
+      {"SELECT Id FROM K WHERE L In (3, '7')", "K_IL"},
+      {"SELECT Id FROM K WHERE L Between 1 And 5", "K_IL"},
+      {"SELECT Id FROM K WHERE Dt > #12/31/2025#", "K_IDt"},
+      {"SELECT Id FROM K WHERE Dt > '31/12/2025'", "K_IDt"},
+      {"SELECT Id FROM K WHERE W = 'abc'", "K_IW"},
+      {"SELECT K.Id FROM J INNER JOIN K ON K.L = J.L WHERE J.Id = 1", "K_IL"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.statement);
+    std::vector<StatementRun> ran;
+    db->setStatementObserver([&](const StatementRun& run) { ran.push_back(run); });
+    answer(QString::fromUtf8(c.statement));
+    db->setStatementObserver({});
+    const QString plan = archivetest::plansOf(archivePath, ran).join(u'\n');
+    EXPECT_TRUE(plan.contains(QStringLiteral("INDEX ") + QString::fromUtf8(c.index))) << plan.toStdString();
+  }
+}
+
+// Both separators, the wrong way round for the workstation: no number, in
+// a comparison, in arithmetic and in every number column stored.
+TEST_F(JetComparedKinds, ATextWithItsSeparatorsTheWrongWayRoundIsNoNumber) {
+  const Case cases[] = {
+      {"SELECT '1,234.5' * 1 AS x FROM K WHERE Id = 1", nullptr, "Tipo non corrispondente"},
+      {"SELECT -'1,234.5' AS x FROM K WHERE Id = 1", nullptr, "Tipo non corrispondente"},
+      {"SELECT Count(*) AS x FROM K WHERE '1,234.5' > 1", nullptr, "Tipo non corrispondente"},
+      {"SELECT '1.234,5' * 1 AS x FROM K WHERE Id = 1", "1234,5", nullptr},
+  };
+  expectAnswers(cases);
+  for (const char* column : {"N", "D", "C"}) {
+    SCOPED_TRACE(column);
+    EXPECT_THROW(db->execute(QStringLiteral("UPDATE R SET %1 = '1,234.5' WHERE Id = 1").arg(QLatin1String(column))),
+                 ArchiveError);
+    EXPECT_THROW(db->execute(QStringLiteral("INSERT INTO R (%1) VALUES ('1,234.5')").arg(QLatin1String(column))),
+                 ArchiveError);
+  }
+  EXPECT_EQ(answer(QStringLiteral("SELECT Count(*) FROM R")), "6");
+  EXPECT_EQ(answer(QStringLiteral("SELECT N FROM R WHERE Id = 1")), "7");
+}
+
 }  // namespace

@@ -2,11 +2,13 @@
 // A small archive for the tests of connections, queries and filters: an
 // empty file with a workgroup file beside it and a few tables in Jet DDL.
 
+#include "platform/archive/AccessSql.h"
 #include "platform/archive/Archive.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <sqlite3.h>
 
 namespace archivetest {
 
@@ -67,5 +69,26 @@ class ArchiveTest : public ::testing::Test {
   QString workgroupPath;
   std::unique_ptr<archive::Connection> db;
 };
+
+// The steps of the engine's plans of `statements` on the archive file.
+inline QStringList plansOf(const QString& archivePath, const std::vector<archive::StatementRun>& statements) {
+  sqlite3* bare = nullptr;
+  sqlite3_open_v2(archivePath.toUtf8().constData(), &bare, SQLITE_OPEN_READONLY, nullptr);
+  archive::sql::installFunctions(bare);
+  QStringList steps;
+  for (const archive::StatementRun& run : statements) {
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray text = "EXPLAIN QUERY PLAN " + run.text.toUtf8();
+    if (sqlite3_prepare_v2(bare, text.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+      steps << QStringLiteral("not planned: ") + QString::fromUtf8(sqlite3_errmsg(bare));
+      continue;
+    }
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+      steps << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 3)));
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(bare);
+  return steps;
+}
 
 }  // namespace archivetest

@@ -10,6 +10,7 @@ TEST(Regional, ParsesNumbersInItalianForm) {
       {"1.234,56", 1234.56}, {"-12,5", -12.5}, {"12", 12.0}, {" 7 ", 7.0}, {"12.5", 12.5},
       {"1.234.567", 1234567.0}, {"1.234", 1234.0}, {"0,125", 0.125}, {"", std::nullopt},
       {"abc", std::nullopt}, {"1,2,3", std::nullopt}, {"1.23.4", std::nullopt},
+      {"1,234.5", std::nullopt}, {"-1,5.0", std::nullopt}, {"12,5.", std::nullopt},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(regional::parseNumber(QString::fromUtf8(c.text)), c.value) << c.text;
