@@ -54,6 +54,23 @@ bool offerToLeave(archive::Query& query, const RowInput& input) {
 
 }  // namespace
 
+void HoldRefusedRow(archive::Query& query) {
+  if (query.active()) query.holdForSave();
+}
+
+void GiveUpRefusedRow(archive::Query& query) {
+  if (query.active() && query.state() != archive::DataSetState::Browse) query.cancel();
+}
+
+HoldIfRefused::~HoldIfRefused() {
+  if (!failed_) return;
+  try {
+    HoldRefusedRow(row_);
+  } catch (const std::exception&) {
+    // A row that cannot be read now holds no input to keep.
+  }
+}
+
 bool OfferToLeaveWithoutSaving(archive::Query& query) {
   if (forms::Form::leaving() == nullptr) return false;
   RowInput input;
@@ -195,11 +212,15 @@ void PostRefused(archive::Query& query, const QString& keyField, const RowInput&
   bool told = false;
   bool changedElsewhere = false;
   bool ownerGone = false;
+  bool headed = false;
   QString why;
   try {
     std::rethrow_exception(error);
   } catch (const forms::Abort&) {
     told = true;
+  } catch (const SaveRefusedError& e) {
+    why = e.message();
+    headed = true;
   } catch (const DeletedElsewhereError&) {
     ownerGone = true;
   } catch (const archive::RowChangedError&) {
@@ -238,7 +259,7 @@ void PostRefused(archive::Query& query, const QString& keyField, const RowInput&
   } else if (told) {
     return;  // the form's own check, told already: the user mends the input
   } else {
-    QString text = QStringLiteral("Il record non è stato salvato:\n") + why;
+    QString text = headed ? why : QStringLiteral("Il record non è stato salvato:\n") + why;
     if (!lines.isEmpty()) text += QStringLiteral("\nCampi modificati da un'altra postazione:\n") + lines;
     forms::showMessage(text, caption);
   }
