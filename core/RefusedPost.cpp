@@ -62,6 +62,10 @@ void GiveUpRefusedRow(archive::Query& query) {
   if (query.active() && query.state() != archive::DataSetState::Browse) query.cancel();
 }
 
+void GiveUpHeldRow(archive::Query& query) {
+  if (query.heldForSave()) query.cancel();
+}
+
 HoldIfRefused::~HoldIfRefused() {
   if (!failed_) return;
   try {

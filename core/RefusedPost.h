@@ -84,6 +84,9 @@ void HoldRefusedRow(archive::Query& query);
 // The window of a refused save closing: the row's input given up (a new row
 // not stored yet with it), whatever runs on the query next.
 void GiveUpRefusedRow(archive::Query& query);
+// The same for a row still held after a refused save (a window that keeps
+// no failed flag of its own).
+void GiveUpHeldRow(archive::Query& query);
 
 // Held over a window's save: when the save ends with its failed flag set
 // (a check, the user's No, the archive's refusal), the row is held as by

@@ -196,7 +196,8 @@ void MasterRecordForm::closeEvent(QCloseEvent* event) {
   modified = false;
   // A refused save's input goes with the window: no later move, close or
   // post of the query stores it.
-  if (saveFailed || query().heldForSave()) core::GiveUpRefusedRow(query());
+  if (saveFailed) core::GiveUpRefusedRow(query());
+  else core::GiveUpHeldRow(query());
 }
 
 void MasterRecordForm::showEvent(QShowEvent* event) {

@@ -211,7 +211,8 @@ TEST_F(BanksTest, ARefusedSaveStoresNothingWhenTheListMovesOnAfterwards) {
       ASSERT_EQ(d.text(QStringLiteral("DBEdit1")), QStringLiteral("Unicredit"));
       record.DBEdit1->selectAll();
       d.key(QStringLiteral("DBEdit1"), Qt::Key_Backspace);
-      d.type(QStringLiteral("DBEdit11"), QStringLiteral("x"));
+      ASSERT_TRUE(d.type(QStringLiteral("DBEdit11"), QStringLiteral("x")));
+      ASSERT_EQ(record.query().fieldByName(QStringLiteral("Email")).asString(), email + QStringLiteral("x"));
       d.click(QStringLiteral("spdIndietro"));
       EXPECT_EQ(prompts.lastText(), QStringLiteral("Attenzione manca la Descrizione della banca"));
       EXPECT_TRUE(d.window()->isVisible());

@@ -55,7 +55,8 @@ TEST_F(RefusedSaveTest, ARefusedShipmentSaveStoresNothingThroughTheNextSteps) {
     ASSERT_TRUE(form_DB->TableSpedizioni->locate(QStringLiteral("Id"), shipment));
     prompts.clear();
     edit([&](TfrmModificaSpedizioni& e, Driver& d) {
-      d.type(QStringLiteral("DBEdit20"), QStringLiteral("rifiutata"));
+      ASSERT_TRUE(d.type(QStringLiteral("DBEdit20"), QStringLiteral("rifiutata")));
+      ASSERT_EQ(e.query().fieldByName(QStringLiteral("Note1")).asString(), QStringLiteral("rifiutata"));
       d.click(QStringLiteral("spdIndietro"));
       EXPECT_EQ(prompts.lastText(), QStringLiteral("Attenzione manca la tipologia di Destinazione"));
       EXPECT_TRUE(e.isVisible());
