@@ -92,8 +92,9 @@ void GiveUpHeldRow(archive::Query& query);
 // (a check, the user's No, the archive's refusal), the row is held as by
 // HoldRefusedRow.
 //
-//   void TfrmPorto::spdSalvaClick() {
-//     const core::HoldIfRefused hold(*form_DB->TablePorto, saveFailed);
+//   void RowEditor::spdSalvaClick() {
+//     saveFailed = false;
+//     const core::HoldIfRefused hold(row(), saveFailed);
 //     ...
 class HoldIfRefused {
  public:
