@@ -90,6 +90,7 @@ void TfrmClientiDett::spdSalvaClick() {
   // Set until the save is through: a refused post or statement leaves it.
   saveFailed = true;
   archive::Query& q = customers();
+  const core::HoldIfRefused hold(q, saveFailed);
   q.edit();
   q.fieldByName(QStringLiteral("NumeroColore")).setAsInteger(ColorBox1->colourValue());
   if (nameChanged) {

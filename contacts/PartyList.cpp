@@ -13,7 +13,14 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 
-PartyListForm::PartyListForm(PartySetup setup) : MasterListForm(setup.list), party_(std::move(setup)) {}
+PartyListForm::PartyListForm(PartySetup setup) : MasterListForm(setup.list), party_(std::move(setup)) {
+  // A connection refresh closes the categories' list and opens it again:
+  // the box is filled again from it at the next activation, as at start.
+  if (party_.categories != nullptr)
+    connect(party_.categories, &archive::Query::stateChanged, this, [this] {
+      if (!party_.categories->active()) categoriesLoaded_ = false;
+    });
+}
 
 void PartyListForm::declareList(forms::Builder& ui, std::initializer_list<forms::GridColumn> columns) {
   auto bar = ui.toolBar();
@@ -99,15 +106,18 @@ void PartyListForm::declareList(forms::Builder& ui, std::initializer_list<forms:
 
 void PartyListForm::FormActivate() {
   if (categoriesLoaded_ || !party_.categories->active()) return;
-  categoriesLoaded_ = true;
   const archive::Query& categories = *party_.categories;
   const int description = categories.fieldIndex(QStringLiteral("Descrizione"));
+  categoriesLoaded_ = true;
   const QSignalBlocker quiet(cboCategorie);
+  // The category chosen stays chosen when the list still has it.
+  const QString chosen = cboCategorie->currentText();
+  cboCategorie->clear();
   for (int row = 0; row < categories.recordCount(); ++row) {
     const QVariant name = categories.valueAt(row, description);
     if (!name.isNull()) cboCategorie->addItem(name.toString());
   }
-  cboCategorie->setCurrentIndex(-1);
+  cboCategorie->setCurrentIndex(chosen.isEmpty() ? -1 : cboCategorie->findText(chosen));
 }
 
 QString PartyListForm::boxesFilterText() const {

@@ -93,5 +93,7 @@ class PartyListForm : public MasterListForm {
  private:
   void selectRows(bool onlyWithEmail);
   PartySetup party_;
+  // The category box holds the list as read at the first activation, or at
+  // the first after a connection refresh.
   bool categoriesLoaded_ = false;
 };

@@ -179,6 +179,7 @@ void TfrmFornitDett::spdIndietroClick() {
 void TfrmFornitDett::spdSalvaClick() {
   saveFailed = true;
   archive::Query& q = suppliers();
+  const core::HoldIfRefused hold(q, saveFailed);
   q.edit();
   q.fieldByName(QStringLiteral("Annullato")).setAsBoolean(DBCheckBox1->isChecked());
   if (DBEdit1->text().isEmpty()) {

@@ -2,6 +2,7 @@
 
 #include "core/CurrentSettings.h"
 #include "core/DataModule.h"
+#include "core/RefusedPost.h"
 #include "core/Commercial.h"
 #include "platform/archive/Archive.h"
 #include "platform/forms/Prompts.h"
@@ -214,12 +215,11 @@ void RefuseIfPaidSinceAsked(archive::Connection& connection, int documentId) {
   const QStringList agreed = held.paidWhenAsked.split(u'\n');
   const QStringList now = paid.split(u'\n', Qt::SkipEmptyParts);
   if (std::all_of(now.begin(), now.end(), [&](const QString& line) { return agreed.contains(line); })) return;
-  throw std::runtime_error(
+  throw SaveRefusedError(
       QStringLiteral("Il documento non è stato salvato: dopo la scelta un'altra postazione ha registrato pagamenti "
                      "sulle sue rate:\n%1\nRicalcolando le scadenze questi pagamenti verrebbero eliminati: per "
                      "confermarlo, ripetere la scelta.")
-          .arg(paid)
-          .toStdString());
+          .arg(paid));
 }
 
 void AskBankOfInstalments(int documentId) {

@@ -54,6 +54,27 @@ bool offerToLeave(archive::Query& query, const RowInput& input) {
 
 }  // namespace
 
+void HoldRefusedRow(archive::Query& query) {
+  if (query.active()) query.holdForSave();
+}
+
+void GiveUpRefusedRow(archive::Query& query) {
+  if (query.active() && query.state() != archive::DataSetState::Browse) query.cancel();
+}
+
+void GiveUpHeldRow(archive::Query& query) {
+  if (query.heldForSave()) query.cancel();
+}
+
+HoldIfRefused::~HoldIfRefused() {
+  if (!failed_) return;
+  try {
+    HoldRefusedRow(row_);
+  } catch (const std::exception&) {
+    // A row that cannot be read now holds no input to keep.
+  }
+}
+
 bool OfferToLeaveWithoutSaving(archive::Query& query) {
   if (forms::Form::leaving() == nullptr) return false;
   RowInput input;
@@ -196,11 +217,15 @@ void PostRefused(archive::Query& query, const QString& keyField, const RowInput&
   bool changedElsewhere = false;
   bool ownerGone = false;
   QStringList changes;
+  bool headed = false;
   QString why;
   try {
     std::rethrow_exception(error);
   } catch (const forms::Abort&) {
     told = true;
+  } catch (const SaveRefusedError& e) {
+    why = e.message();
+    headed = true;
   } catch (const DeletedElsewhereError&) {
     ownerGone = true;
   } catch (const ChangedElsewhereError& e) {
@@ -244,7 +269,7 @@ void PostRefused(archive::Query& query, const QString& keyField, const RowInput&
   } else if (told) {
     return;  // the form's own check, told already: the user mends the input
   } else {
-    QString text = QStringLiteral("Il record non è stato salvato:\n") + why;
+    QString text = headed ? why : QStringLiteral("Il record non è stato salvato:\n") + why;
     if (!lines.isEmpty()) text += QStringLiteral("\nCampi modificati da un'altra postazione:\n") + lines;
     forms::showMessage(text, caption);
   }

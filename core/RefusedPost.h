@@ -76,6 +76,38 @@ RowReread GiveInputBack(archive::Query& query, const QString& keyField, const Ro
 void PostRefused(archive::Query& query, const QString& keyField, const RowInput& input,
                  const std::exception_ptr& error);
 
+// A save refused, by a check of its window or by the archive: the row's
+// input stays on the query for the user to mend, held for its save
+// (Query::holdForSave), so that only that save stores it and no move, close
+// or new text of the query meanwhile does.
+void HoldRefusedRow(archive::Query& query);
+// The window of a refused save closing: the row's input given up (a new row
+// not stored yet with it), whatever runs on the query next.
+void GiveUpRefusedRow(archive::Query& query);
+// The same for a row still held after a refused save (a window that keeps
+// no failed flag of its own).
+void GiveUpHeldRow(archive::Query& query);
+
+// Held over a window's save: when the save ends with its failed flag set
+// (a check, the user's No, the archive's refusal), the row is held as by
+// HoldRefusedRow.
+//
+//   void RowEditor::spdSalvaClick() {
+//     saveFailed = false;
+//     const core::HoldIfRefused hold(row(), saveFailed);
+//     ...
+class HoldIfRefused {
+ public:
+  HoldIfRefused(archive::Query& row, const bool& failed) : row_(row), failed_(failed) {}
+  ~HoldIfRefused();
+  HoldIfRefused(const HoldIfRefused&) = delete;
+  HoldIfRefused& operator=(const HoldIfRefused&) = delete;
+
+ private:
+  archive::Query& row_;
+  const bool& failed_;
+};
+
 // After a save the user declined on the way out of a window (Form::leaving):
 // "Uscire senza salvare?"; on Yes the query's change is given up and the
 // window closed. True when the window was left.
@@ -158,6 +190,14 @@ class ChangedElsewhereError : public archive::RowChangedError {
 
  private:
   QStringList changes_;
+};
+
+// A refusal of a save whose message says itself what was not saved ("Il
+// documento non è stato salvato: ..."): PostRefused tells it as it stands,
+// under no heading of its own.
+class SaveRefusedError : public archive::ArchiveError {
+ public:
+  using archive::ArchiveError::ArchiveError;
 };
 
 }  // namespace core

@@ -2,6 +2,7 @@
 
 #include "core/DataModule.h"
 #include "core/RecordOperations.h"
+#include "core/RefusedPost.h"
 #include "platform/archive/Archive.h"
 
 #include <QAction>
@@ -196,10 +197,15 @@ void TfrmAspetto::bitSalvaClick() {
   if (DBEdit2->text().isEmpty()) {
     forms::showMessage(u"Attenzione manca la Descrizione dei tipo di Aspetto merce"_s,
                        u"Messaggio di Errore"_s);
+    core::HoldRefusedRow(*form_DB->TableAspetto);
     DBEdit2->setFocus();
     return;
   }
   core::PostNewRecord(*form_DB->TableAspetto, u"Id"_s);
+}
+
+void TfrmAspetto::FormClose() {
+  core::GiveUpHeldRow(*form_DB->TableAspetto);
 }
 
 void TfrmAspetto::Button3Click() {

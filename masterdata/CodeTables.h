@@ -158,6 +158,10 @@ class TfrmAspetto : public forms::Form {
   // description.
   void bitSalvaClick();
   void spdIndietroClick();
+
+ protected:
+  // Closed after a refused save: the row it held goes with the window.
+  void FormClose() override;
 };
 
 inline forms::Global<TfrmColoriDett> frmColoriDett;

@@ -38,7 +38,9 @@ bool IsOpenedOnFirstUse(const QString& queryName);
 // whichever of the untouched five were closed. Only the work tables, the
 // options and the partners' rows are read then; every other shared query is
 // opened on its first use (archive::Query::openOnFirstUse), read when a
-// window first needs its rows. The partner slots and buttons are emptied first. Nothing is
+// window first needs its rows, or at once for the windows made before that
+// show it (a lookup box's list, a grid), as a window made now would read
+// it. The partner slots and buttons are emptied first. Nothing is
 // caught: an error (a query that cannot open) leaves the refresh where it
 // happened, with no partner slot filled, and reaches the caller.
 void RefreshConnection(Tform_DB& dataModule, const QString& computerName);

@@ -89,6 +89,7 @@ bool MasterRecordForm::failCheck(QWidget* box, const QString& message) {
   if (box) forms::focusOnItsPage(box);
   forms::showMessage(message, caption_);
   saveFailed = true;
+  core::HoldRefusedRow(query());
   if (box) forms::focusOnItsPage(box);
   return false;
 }
@@ -101,6 +102,7 @@ bool MasterRecordForm::checkRecord() {
 
 void MasterRecordForm::spdSalvaClick() {
   saveFailed = false;
+  const core::HoldIfRefused hold(query(), saveFailed);
   if (!checkRecord()) {
     saveFailed = true;
     return;
@@ -125,6 +127,7 @@ bool MasterRecordForm::storeRecord() {
 
 bool MasterRecordForm::storeNewAsItStands() {
   if (!unstoredNew()) return true;
+  const core::HoldIfRefused hold(query(), saveFailed);
   if (!storeRecord()) {
     saveFailed = true;
     return false;
@@ -189,7 +192,12 @@ void MasterRecordForm::leaveWithoutSaving() {
 
 void MasterRecordForm::closeEvent(QCloseEvent* event) {
   forms::Form::closeEvent(event);
-  if (event->isAccepted()) modified = false;
+  if (!event->isAccepted()) return;
+  modified = false;
+  // A refused save's input goes with the window: no later move, close or
+  // post of the query stores it.
+  if (saveFailed) core::GiveUpRefusedRow(query());
+  else core::GiveUpHeldRow(query());
 }
 
 void MasterRecordForm::showEvent(QShowEvent* event) {

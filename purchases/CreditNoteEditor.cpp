@@ -7,6 +7,7 @@
 #include "core/GridLayouts.h"
 #include "core/ProgramState.h"
 #include "core/RecordOperations.h"
+#include "core/RefusedPost.h"
 #include "platform/archive/Archive.h"
 #include "purchases/CreditNoteList.h"
 #include "purchases/DocumentActions.h"
@@ -126,6 +127,7 @@ void TfrmNotaCreditoFornitore::FormActivate() {
 
 void TfrmNotaCreditoFornitore::spdSalvaClick() {
   saveFailed = false;
+  const core::HoldIfRefused hold(document(), saveFailed);
   if (DBEdit3->text().isEmpty()) return void(fail(DBEdit3, u"Attenzione manca la data"_s));
   if (DBEdit10->text().isEmpty()) return void(fail(DBEdit10, u"Attenzione manca la data di Registrazione"_s));
   if (DBEdit9->text().isEmpty()) return void(fail(DBEdit9, u"Attenzione manca il numero Progressivo"_s));

@@ -6,6 +6,7 @@
 #include "core/DataModule.h"
 #include "core/ProgramState.h"
 #include "core/RecordOperations.h"
+#include "core/RefusedPost.h"
 #include "platform/archive/Archive.h"
 #include "platform/forms/ErrorGuard.h"
 #include "purchases/CreditNoteEditor.h"
@@ -103,6 +104,7 @@ void TfrmModificaNotaCreditoFornitoreRighe::BitBtn2Click() {
 void TfrmModificaNotaCreditoFornitoreRighe::spdSalvaClick() {
   saveFailed = false;
   archive::Query& row = rows();
+  const core::HoldIfRefused hold(row, saveFailed);
   if (!checkQuantity()) return;
   // The amounts go in with the row's own post, and the row, the note's
   // totals and its refreshed instalments are stored together: a refusal

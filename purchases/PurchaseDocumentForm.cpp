@@ -48,6 +48,10 @@ void PurchaseDocumentForm::leaveWithoutSaving() {
 
 bool PurchaseDocumentForm::FormCloseQuery() { return newRowDrop_.closing(); }
 
+void PurchaseDocumentForm::FormClose() {
+  if (saveFailed) core::GiveUpRefusedRow(document());
+}
+
 void PurchaseDocumentForm::showEvent(QShowEvent* event) {
   if (!event->spontaneous()) {
     terms_.shown(document());

@@ -187,6 +187,8 @@ class PurchaseDocumentForm : public forms::Form {
   // Every way out: a new document left without saving whose drop the
   // archive refused is dropped first, the window kept open while refused.
   bool FormCloseQuery() override;
+  // Closed after a refused save: the input it kept goes with the window.
+  void FormClose() override;
 
  private:
   core::NewRowDrop newRowDrop_;

@@ -6,6 +6,7 @@
 #include "core/GridLayouts.h"
 #include "core/ProgramState.h"
 #include "core/RecordOperations.h"
+#include "core/RefusedPost.h"
 #include "platform/archive/Archive.h"
 #include "purchases/DocumentActions.h"
 #include "purchases/Instalments.h"
@@ -197,6 +198,7 @@ void TfrmCarico::TermsCleared() {
 
 void TfrmCarico::SpeedButton3Click() {
   saveFailed = false;
+  const core::HoldIfRefused hold(document(), saveFailed);
   if (DBEdit3->text().isEmpty()) return void(fail(DBEdit3, u"Attenzione manca la data"_s));
   if (DBEdit10->text().isEmpty()) return void(fail(DBEdit10, u"Attenzione manca la data di registrazione"_s));
   if (DBEdit2->text().isEmpty()) return void(fail(DBEdit2, u"Attenzione manca il numero di fattura"_s));

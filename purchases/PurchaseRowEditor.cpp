@@ -3,6 +3,7 @@
 #include "core/AtomicPost.h"
 #include "core/DataModule.h"
 #include "core/RecordOperations.h"
+#include "core/RefusedPost.h"
 #include "platform/archive/Archive.h"
 #include "platform/forms/ErrorGuard.h"
 #include "purchases/PurchaseInvoice.h"
@@ -65,6 +66,7 @@ void TfrmModificaCaricoRighe::BitBtn1Click() {
 void TfrmModificaCaricoRighe::spdSalvaClick() {
   saveFailed = false;
   archive::Query& row = rows();
+  const core::HoldIfRefused hold(row, saveFailed);
   if (!checkQuantity()) return;
   // The amounts go in with the row's own post, and the row, the invoice's
   // totals and its refreshed instalments are stored together: a refusal

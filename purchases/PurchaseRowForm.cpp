@@ -124,6 +124,10 @@ void PurchaseRowForm::leaveWithoutSaving() {
   core::LeaveWithoutSaving(*this, rows(), nullptr, {});
 }
 
+void PurchaseRowForm::FormClose() {
+  if (saveFailed) core::GiveUpRefusedRow(rows());
+}
+
 void PurchaseRowForm::spdIndietroClick() {
   if (changed) {
     spdSalvaClick();

@@ -76,6 +76,8 @@ class PurchaseRowForm : public forms::Form {
   PurchaseRowForm(archive::Query* rows, const QString& totalField, const QString& vatKeyField);
   archive::Query& rows() const { return *rows_; }
   void editRow();
+  // Closed after a refused save: the input it kept goes with the window.
+  void FormClose() override;
   void declareToolBar(forms::Builder& ui, bool helpButton);
   // "Quantità" and "Valore Unitario", then the four discounts.
   void declarePriceAndDiscounts(forms::Builder& ui);

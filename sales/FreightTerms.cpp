@@ -2,6 +2,7 @@
 
 #include "core/DataModule.h"
 #include "core/RecordOperations.h"
+#include "core/RefusedPost.h"
 #include "platform/archive/Archive.h"
 
 #include <QKeyEvent>
@@ -67,6 +68,7 @@ void TfrmPorto::Button3Click() {
 
 void TfrmPorto::spdSalvaClick() {
   saveFailed = false;
+  const core::HoldIfRefused hold(*form_DB->TablePorto, saveFailed);
   const auto fail = [this](forms::DbEdit* box, const QString& message) {
     forms::showMessage(message, u"Messaggio di errore"_s);
     box->setFocus();
@@ -79,6 +81,10 @@ void TfrmPorto::spdSalvaClick() {
     return;
   }
   changed = false;
+}
+
+void TfrmPorto::FormClose() {
+  if (saveFailed) core::GiveUpRefusedRow(*form_DB->TablePorto);
 }
 
 void TfrmPorto::spdIndietroClick() {

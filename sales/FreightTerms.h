@@ -35,6 +35,8 @@ class TfrmPorto : public forms::Form {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Closed after a refused save: the input it kept goes with the window.
+  void FormClose() override;
 };
 
 // Set when the invoice picker closes: true after "Indietro", false after a

@@ -283,6 +283,7 @@ bool DocumentRowEditor::check() {
 
 void DocumentRowEditor::spdSalvaClick() {
   saveFailed = false;
+  const core::HoldIfRefused hold(query(), saveFailed);
   if (!check()) return;
   if (!newRowConfirmed_ && confirmSave && !confirmSave()) {
     saveFailed = true;
@@ -303,6 +304,10 @@ void DocumentRowEditor::spdSalvaClick() {
     return;
   }
   changed = false;
+}
+
+void DocumentRowEditor::FormClose() {
+  if (saveFailed) core::GiveUpRefusedRow(query());
 }
 
 void DocumentRowEditor::spdIndietroClick() {

@@ -98,6 +98,8 @@ class DocumentRowEditor : public forms::Form {
  protected:
   DocumentRowEditor(RowKind kind, const char16_t* name, const char16_t* caption, int helpContext);
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Closed after a refused save: the input it kept goes with the window.
+  void FormClose() override;
 
  private:
   bool check();

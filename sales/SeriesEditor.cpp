@@ -2,6 +2,7 @@
 
 #include "core/DataModule.h"
 #include "core/RecordOperations.h"
+#include "core/RefusedPost.h"
 #include "platform/archive/Archive.h"
 
 #include <QPushButton>
@@ -71,6 +72,7 @@ bool TfrmSerieFatturazione::bitSalvaClick() {
   archive::Query& series = *form_DB->TableSerieFatturazione;
   if (DBEdit1->text().isEmpty()) {
     forms::showMessage(u"Attenzione manca la Serie"_s, u"Messaggio di avviso"_s);
+    core::HoldRefusedRow(series);
     DBEdit1->setFocus();
     return false;
   }
@@ -78,11 +80,16 @@ bool TfrmSerieFatturazione::bitSalvaClick() {
   if (SeriesExportProblem) {
     if (const QString problem = SeriesExportProblem(*form_DB->Connessione, DBEdit1->text()); !problem.isEmpty()) {
       forms::showMessage(problem, u"Messaggio di avviso"_s);
+      core::HoldRefusedRow(series);
       DBEdit1->setFocus();
       return false;
     }
   }
   return core::PostNewRecord(series, u"Id"_s);
+}
+
+void TfrmSerieFatturazione::FormClose() {
+  core::GiveUpHeldRow(*form_DB->TableSerieFatturazione);
 }
 
 void TfrmSerieFatturazione::spdIndietroClick() {

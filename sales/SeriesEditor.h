@@ -49,6 +49,8 @@ class TfrmSerieFatturazione : public forms::Form {
 
  protected:
   void FormShow() override;
+  // Closed after a refused save: the row it held goes with the window.
+  void FormClose() override;
 };
 
 // A series picker bound to SerieFatturazione of the new document's row.

@@ -104,6 +104,27 @@ TEST_F(CustomerListTest, TheCategoryBoxIsFilledAtTheFirstActivationOnly) {
   EXPECT_EQ(list->cboCategorie->count(), 3);
 }
 
+// After a connection refresh (another archive, or one changed in bulk) the
+// category box offers the categories read then, the one chosen kept.
+TEST_F(CustomerListTest, TheCategoryBoxIsFilledAgainAfterAConnectionRefresh) {
+  {
+    Driver l(list);
+    l.choose(QStringLiteral("cboCategorie"), QStringLiteral("Corrieri"));
+  }
+  list->hide();
+  exec(QStringLiteral("INSERT INTO ClientiCategoria (Descrizione) VALUES ('Grossisti')"));
+  exec(QStringLiteral("DELETE FROM ClientiCategoria WHERE Descrizione = 'Privati'"));
+  archive::Query& categories = *form_DB->TableCategoriaClienti;
+  categories.close();
+  categories.openOnFirstUse();
+  { Driver l(list); }
+  QStringList offered;
+  for (int i = 0; i < list->cboCategorie->count(); ++i) offered << list->cboCategorie->itemText(i);
+  offered.sort();
+  EXPECT_EQ(offered, (QStringList{QStringLiteral("Aziende"), QStringLiteral("Corrieri"), QStringLiteral("Grossisti")}));
+  EXPECT_EQ(list->cboCategorie->currentText(), QStringLiteral("Corrieri"));
+}
+
 TEST_F(CustomerListTest, AggiungiThenAnnullaLeavesNoCustomerAndAsksOnlyWhetherToCancel) {
   addCustomer();
   form_DB->Table7->requery();

@@ -1,6 +1,8 @@
 #include "core/RecordOperations.h"
 
+#include "core/AtomicPost.h"
 #include "core/Errors.h"
+#include "core/RefusedPost.h"
 #include "core/SqlText.h"
 #include "platform/archive/Archive.h"
 #include "platform/forms/ErrorGuard.h"
@@ -8,6 +10,8 @@
 #include "testsupport/archive/TempArchive.h"
 
 #include <QSignalSpy>
+#include <functional>
+#include <stdexcept>
 #include <gtest/gtest.h>
 
 using namespace core;
@@ -154,6 +158,37 @@ TEST_F(RecordOperations, RefusedPostIsReportedAndTheRowKeepsTheUsersChanges) {
   EXPECT_EQ(q.fieldByName(QStringLiteral("Id")).asInteger(), id);
   EXPECT_EQ(q.fieldByName(QStringLiteral("Codice")).asString(), QStringLiteral("A1"));
   EXPECT_TRUE(q.modified());
+}
+
+// A refusal inside the save's transaction reads with one heading: a text
+// that says itself what was not saved stands alone, any other comes under
+// the record's heading; nothing is stored either way.
+TEST_F(RecordOperations, ARefusedSaveReadsWithOneHeading) {
+  const QString ownHeading = QStringLiteral("Il documento non è stato salvato: un'altra postazione ha pagato le rate.");
+  struct Case {
+    const char* name;
+    std::function<void()> refusal;
+    QString told;
+  } cases[] = {
+      {"a refusal naming what was not saved", [&] { throw core::SaveRefusedError(ownHeading); }, ownHeading},
+      {"an archive refusal", [] { throw archive::ArchiveError(QStringLiteral("vincolo violato")); },
+       QStringLiteral("Il record non è stato salvato:\nvincolo violato")},
+      {"any other error", [] { throw std::runtime_error("disco pieno"); },
+       QStringLiteral("Il record non è stato salvato:\ndisco pieno")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    prompts.clear();
+    ASSERT_TRUE(banks.locate(QStringLiteral("Banca"), QStringLiteral("Banca B")));
+    const int id = banks.fieldByName(QStringLiteral("Id")).asInteger();
+    banks.edit();
+    banks.fieldByName(QStringLiteral("Iban")).setAsString(QStringLiteral("IT00"));
+    EXPECT_FALSE(PostRecordWith(banks, QStringLiteral("Id"), c.refusal));
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(prompts.lastText().toStdString(), c.told.toStdString());
+    EXPECT_TRUE(stored(QStringLiteral("select Iban from Bank where Id = %1").arg(id)).isNull());
+    banks.cancel();
+  }
 }
 
 TEST_F(RecordOperations, RefusedNewRowIsReportedAndStaysBeingInserted) {

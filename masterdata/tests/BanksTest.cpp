@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QToolButton>
+#include <functional>
 
 using forms::testkit::Driver;
 
@@ -186,6 +187,42 @@ TEST_F(BanksTest, IndietroWithoutChangesClosesWithoutPostingWithAChangeSavesIt) 
   });
   EXPECT_EQ(modals.leftOpen(), 0);
   EXPECT_EQ(stored(QStringLiteral("select count(*) from Bank where Banca = 'UniCredit S.p.A.'")).toInt(), 1);
+}
+
+// A save refused by the record's checks stores nothing of what the window
+// held, however the window goes and whatever the list does next.
+TEST_F(BanksTest, ARefusedSaveStoresNothingWhenTheListMovesOnAfterwards) {
+  const QString email = QStringLiteral("filiale@example.it");
+  const QString unicredit = QStringLiteral("select %1 from Bank where Banca = 'Unicredit'");
+  struct Case {
+    const char* name;
+    bool closedByTheProgram;
+    std::function<void()> next;
+  } cases[] = {
+      {"left open, the list on the next bank", false, [] { form_DB->Table5->next(); }},
+      {"closed, the list on the next bank", true, [] { form_DB->Table5->first(); form_DB->Table5->next(); }},
+      {"left open, the list read again", false, [] { form_DB->Table5->requery(); }},
+      {"closed, the list filtered", true, [] { form_DB->Table5->setFilter(QStringLiteral("Banca = 'Banca Sella'")); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    form_DB->Table5->setFilter(QString());
+    openRecord(1, [&](TAnaBanca& record, Driver& d) {
+      ASSERT_EQ(d.text(QStringLiteral("DBEdit1")), QStringLiteral("Unicredit"));
+      record.DBEdit1->selectAll();
+      d.key(QStringLiteral("DBEdit1"), Qt::Key_Backspace);
+      ASSERT_TRUE(d.type(QStringLiteral("DBEdit11"), QStringLiteral("x")));
+      ASSERT_EQ(record.query().fieldByName(QStringLiteral("Email")).asString(), email + QStringLiteral("x"));
+      d.click(QStringLiteral("spdIndietro"));
+      EXPECT_EQ(prompts.lastText(), QStringLiteral("Attenzione manca la Descrizione della banca"));
+      EXPECT_TRUE(d.window()->isVisible());
+      if (c.closedByTheProgram) d.window()->close();
+    });
+    c.next();
+    EXPECT_EQ(stored(unicredit.arg(QStringLiteral("Email"))).toString(), email);
+    EXPECT_EQ(count(QStringLiteral("Bank where Banca = 'Unicredit'")), 1);
+    EXPECT_EQ(form_DB->Table5->state(), archive::DataSetState::Browse);
+  }
 }
 
 // Under a window manager the record has a close button on its title bar: it

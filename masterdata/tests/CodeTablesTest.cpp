@@ -196,6 +196,31 @@ TEST_F(AppearanceTest, TypedApostropheBecomesAnAccentAndPlusStoresTheEditFirst) 
   EXPECT_EQ(count(QStringLiteral("FatturaAspetto")), 3);
 }
 
+// A save refused for its empty description, then "Indietro": nothing of the
+// row is stored, by the list's next move or its next reading.
+TEST_F(AppearanceTest, ARefusedSaveLeftByIndietroStoresNothingLater) {
+  TfrmAspetto* editor = frmAspetto.get();
+  archive::Query& rows = *form_DB->TableAspetto;
+  const int before = count(QStringLiteral("FatturaAspetto where Descrizione is null or Descrizione = ''"));
+  for (const bool newRow : {false, true}) {
+    SCOPED_TRACE(newRow ? "a new row" : "a stored row");
+    Driver d(editor);
+    rows.first();
+    if (newRow) d.click(QStringLiteral("Button4"));
+    editor->DBEdit2->selectAll();
+    d.key(QStringLiteral("DBEdit2"), Qt::Key_Backspace);
+    d.click(QStringLiteral("bitSalva"));
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("Attenzione manca la Descrizione dei tipo di Aspetto merce"));
+    d.click(QStringLiteral("spdIndietro"));
+    EXPECT_FALSE(editor->isVisible());
+    rows.first();
+    rows.next();
+    rows.requery();
+    EXPECT_EQ(count(QStringLiteral("FatturaAspetto")), 2);
+    EXPECT_EQ(count(QStringLiteral("FatturaAspetto where Descrizione is null or Descrizione = ''")), before);
+  }
+}
+
 TEST_F(AppearanceTest, MinusDeletesTheStoredRowOrDropsAnUnstoredOne) {
   TfrmAspetto* editor = frmAspetto.get();
   Driver d(editor);

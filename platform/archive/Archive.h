@@ -343,8 +343,11 @@ class Query : public QObject {
   // Open as far as the program sees it (active() is true), its statement
   // run only at the first call that needs its rows, fields or state (a
   // move, a count, a value, an edit, requery); nothing is read before.
-  // A filter or sort set meanwhile is kept for that reading. close() and a
-  // new SQL text leave it closed again. The connection must be open.
+  // A filter or sort set meanwhile is kept for that reading. Its observers
+  // are told it is open, as by open(): a control bound to it reads it then,
+  // so that a list a window shows is read again however it was reopened.
+  // close() and a new SQL text leave it closed again, told as well. The
+  // connection must be open.
   void openOnFirstUse();
   void close();
   bool active() const;

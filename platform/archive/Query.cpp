@@ -460,7 +460,11 @@ void Query::Impl::setState(DataSetState s) {
 }
 
 void Query::Impl::detachConnection() {
-  openPending = false;
+  if (openPending) {
+    openPending = false;
+    notifyState();
+    notifyDataSet();
+  }
   if (active) {
     unload();
     notifyState();
@@ -545,7 +549,13 @@ void Query::open() {
 }
 
 void Query::close() {
-  d->openPending = false;
+  if (d->openPending) {
+    // Its observers were told it is open: told now that it is not.
+    d->openPending = false;
+    d->notifyState();
+    d->notifyDataSet();
+    return;
+  }
   if (!d->active) return;
   d->checkBrowseMode();
   d->unload();
@@ -559,7 +569,13 @@ void Query::openOnFirstUse() {
   if (d->active) return;
   d->requireConnection();
   d->connection->impl()->requireOpen(d->sql.join(u'\n'));
+  if (d->openPending) return;
   d->openPending = true;
+  // Its observers see it open again, as after open(): a control that shows
+  // its rows reads them now, the query then read for it; one that nothing
+  // shows stays unread.
+  d->notifyState();
+  d->notifyDataSet();
 }
 
 void Query::setActive(bool on) {

@@ -276,6 +276,11 @@ TEST_F(ChosenSupplierLeftTest, APaymentStoredElsewhereAfterTheChoiceIsAskedAbout
     ASSERT_GE(prompts.messages().size(), 2u);
     EXPECT_TRUE(prompts.messages()[0].text.contains(QStringLiteral("dopo la scelta un'altra postazione ha registrato")))
         << prompts.messages()[0].text.toStdString();
+    // One heading: the refusal's own.
+    EXPECT_TRUE(prompts.messages()[0].text.startsWith(QStringLiteral("Il documento non è stato salvato: ")))
+        << prompts.messages()[0].text.toStdString();
+    EXPECT_EQ(prompts.messages()[0].text.count(QStringLiteral("non è stato salvato")), 1)
+        << prompts.messages()[0].text.toStdString();
     EXPECT_EQ(count(QStringLiteral("FatturaScadenze where Fattura_ID = %1 and Pagato = true").arg(seeded.document)), 1);
     prompts.clear();
     prompts.answerYes();  // the payment given up

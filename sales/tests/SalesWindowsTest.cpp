@@ -131,6 +131,44 @@ TEST_F(RowEditorTest, TheChecksStopTheSaveInTheirOrder) {
   }
 }
 
+// A row's save refused by its checks stores nothing afterwards, however the
+// window goes and whatever the invoice's rows do next.
+TEST_F(RowEditorTest, ARefusedRowSaveStoresNothingAfterwards) {
+  addRow(QVariant());
+  addRow();
+  TfrmModificaFatture* editor = frmModificaFatture;
+  editor->recomputeTotals = [this] { ++totals; };
+  const struct {
+    const char* name;
+    bool closedByTheProgram;
+    void (*next)(archive::Query&);
+  } cases[] = {
+      {"closed, the rows read again", true, [](archive::Query& q) { q.requery(); }},
+      {"closed, the next row", true, [](archive::Query& q) { q.next(); }},
+      // Last: a window the kit closed without its close query is shown
+      // again inactive.
+      {"left open, the next row", false, [](archive::Query& q) { q.next(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    rows->first();
+    prompts.clear();
+    modals.then([&](forms::Form& f) {
+      Driver d(&f);
+      static_cast<TfrmModificaFatture&>(f).DBEdit4->selectAll();
+      EXPECT_TRUE(d.type(QStringLiteral("DBEdit4"), QStringLiteral("99")));
+      d.click(QStringLiteral("spdIndietro"));
+      EXPECT_EQ(prompts.lastText(), QStringLiteral("Attenzione manca l'Aliquota Iva"));
+      EXPECT_TRUE(f.isVisible());
+      if (c.closedByTheProgram) f.close();
+    });
+    editor->showRow();
+    c.next(*rows);
+    EXPECT_EQ(stored(QStringLiteral("select count(*) from fattdett where ValoreUnitario = 99")).toInt(), 0);
+    EXPECT_EQ(totals, 0);
+  }
+}
+
 TEST_F(RowEditorTest, UnitPriceFromATypedTotalAndAHundredPercentDiscount) {
   addRow();
   exec(QStringLiteral("UPDATE fattdett SET Sconto = 0, Um = 300"));

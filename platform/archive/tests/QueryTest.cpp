@@ -777,9 +777,18 @@ TEST_F(QueryTest, AQueryOpenedOnFirstUseReadsOnlyWhenItsRowsAreNeeded) {
   EXPECT_EQ(ran.size(), 1u);
   EXPECT_EQ(lazy.state(), DataSetState::Browse);
 
+  // Its observers are told it opens and, unread, that it closes again:
+  // telling them reads nothing.
   lazy.close();
+  ran.clear();
+  int told = 0;
+  const QMetaObject::Connection telling = QObject::connect(&lazy, &Query::dataSetChanged, [&told] { ++told; });
   lazy.openOnFirstUse();
+  EXPECT_EQ(told, 1);
   lazy.close();
+  EXPECT_EQ(told, 2);
+  QObject::disconnect(telling);
+  EXPECT_TRUE(ran.empty());
   EXPECT_FALSE(lazy.active());
   lazy.openOnFirstUse();
   lazy.setFilter(QString());

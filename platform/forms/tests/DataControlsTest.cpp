@@ -58,6 +58,36 @@ TEST_F(FormsTest, UnboundLookupKeepsItsOwnKey) {
   EXPECT_EQ(box->text(), QStringLiteral("Torino"));
 }
 
+// The lists a window shows, closed and opened again on their first use (as
+// the connection refresh does): the lookup box offers its list and shows its
+// key again, the text its field, without any other call.
+TEST_F(FormsTest, ControlsShowTheirListsAgainOnceTheyAreOpenedOnFirstUse) {
+  Picker form;
+  forms::DbLookupComboBox* box = form.DBLookupComboBox2;
+  archive::Query& towns = sampleData().TableComuni;
+  archive::Query& accounts = sampleData().TableConti;
+  const int townCount = towns.recordCount();
+  ASSERT_GT(townCount, 1);
+  box->setKeyValue(2);  // Milano's Id
+  ASSERT_EQ(box->text(), QStringLiteral("Milano"));
+  const QString account = form.DBText1->text();
+  ASSERT_FALSE(account.isEmpty());
+
+  for (archive::Query* list : {&towns, &accounts}) list->close();
+  EXPECT_EQ(box->count(), 0);
+  EXPECT_EQ(form.DBText1->text(), QString());
+  for (archive::Query* list : {&towns, &accounts}) list->openOnFirstUse();
+  EXPECT_EQ(box->count(), townCount);
+  EXPECT_EQ(box->text(), QStringLiteral("Milano"));
+  EXPECT_EQ(form.DBText1->text(), account);
+
+  for (archive::Query* list : {&towns, &accounts}) {
+    list->close();
+    list->open();
+  }
+  EXPECT_EQ(box->text(), QStringLiteral("Milano"));
+}
+
 TEST_F(FormsTest, NavigatorPagesTextAndBusyCursor) {
   Picker form;
   Driver driver(&form);
