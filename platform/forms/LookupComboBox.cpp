@@ -52,11 +52,11 @@ archive::Query* ListFieldModel::query() const {
 void ListFieldModel::reload() {
   beginResetModel();
   archive::Query* q = query();
-  pending_ = q != nullptr && q->readPending();
+  ++reloads_;
   showingKey_ = false;
   shownKey_ = QVariant();
   shownText_.clear();
-  if (pending_) q = nullptr;
+  if (q != nullptr && q->readPending()) q = nullptr;
   keyIndex_ = q != nullptr ? q->fieldIndex(keyField_) : -1;
   listIndex_ = q != nullptr ? q->fieldIndex(listField_) : -1;
   rows_ = q != nullptr && keyIndex_ >= 0 && listIndex_ >= 0 ? q->recordCount() : 0;
@@ -67,19 +67,23 @@ void ListFieldModel::reload() {
   endResetModel();
 }
 
-void ListFieldModel::readList() {
-  if (!pending_) return;
+bool ListFieldModel::pending() const {
   archive::Query* q = query();
+  return q != nullptr && q->readPending();
+}
+
+void ListFieldModel::readList() {
+  if (!pending()) return;
   // Its reading tells the list's data sources, this model among them; with
   // their notices held back (controls disabled) the model reloads here.
-  if (q != nullptr) q->recordCount();
-  if (pending_) reload();
+  const quint64 before = reloads_;
+  query()->recordCount();
+  if (reloads_ == before) reload();
 }
 
 bool ListFieldModel::showKey(const QVariant& key) {
-  if (!pending_) return false;
+  if (!pending()) return false;
   archive::Query* q = query();
-  if (q == nullptr) return false;
   if (showingKey_ && !isNone(key) && keyText(shownKey_) == keyText(key)) return true;
   QString text;
   if (!isNone(key)) {

@@ -34,8 +34,8 @@ class ListFieldModel : public QAbstractListModel {
   QVariant keyAt(int row) const;
   archive::Query* query() const;
   // The list's query opened on first use and not read yet: the model holds
-  // no row, and reads none until readList().
-  bool pending() const { return pending_; }
+  // no row (but the one of showKey), and reads none until readList().
+  bool pending() const;
   // The list's rows read when they are pending, the model reset on them.
   void readList();
   // While the list is pending: the row of `key` alone as the model's one
@@ -57,7 +57,7 @@ class ListFieldModel : public QAbstractListModel {
   int listIndex_ = -1;
   int rows_ = 0;
   bool typedByKey_ = false;
-  bool pending_ = false;
+  quint64 reloads_ = 0;
   // The one row shown while the list is pending (showKey).
   bool showingKey_ = false;
   QVariant shownKey_;

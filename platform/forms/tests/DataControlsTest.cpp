@@ -251,7 +251,8 @@ TEST_F(FormsTest, ARowWithoutAKeyChosenStaysShownWhileTheValueIsNone) {
 // out it reads nothing; a value shows its row read by its key alone (none
 // for a key no row holds), but the list is read for it when a filter is set
 // on it; its drop-down, a key typed or the wheel read it, and it then shows
-// the value's row and offers every row.
+// the value's row and offers every row. So too when the list is opened on
+// first use after the box was made.
 TEST_F(FormsTest, ALookupReadsAListOpenedOnFirstUseOnlyWhenItNeedsItsRows) {
   SampleData& d = sampleData();
   using Use = std::function<void(forms::DbLookupComboBox&)>;
@@ -312,6 +313,22 @@ TEST_F(FormsTest, ALookupReadsAListOpenedOnFirstUseOnlyWhenItNeedsItsRows) {
     EXPECT_EQ(box->currentText(), c.shown);
   }
   d.TableComuni.setFilter(QString());
+
+  // A box made while its list was closed, the list then opened on first
+  // use (as a connection's refresh leaves it): the same.
+  d.TableComuni.close();
+  QWidget window;
+  auto* box = new forms::DbLookupComboBox(&window);
+  box->setListSource(&d.SourceComuni, QStringLiteral("Id"), QStringLiteral("Comune"));
+  window.show();
+  d.TableComuni.openOnFirstUse();
+  milano(*box);
+  EXPECT_TRUE(d.TableComuni.readPending());
+  EXPECT_EQ(box->text(), QStringLiteral("Milano"));
+  dropDown(*box);
+  EXPECT_FALSE(d.TableComuni.readPending());
+  EXPECT_EQ(box->count(), 5);
+  EXPECT_EQ(box->text(), QStringLiteral("Milano"));
 }
 
 }  // namespace
