@@ -3138,6 +3138,7 @@ CREATE INDEX IX_Province_PROVINCIA ON Province (PROVINCIA);
 CREATE INDEX IX_ZoneCap_Zona_Id ON ZoneCap (Zona_Id);
 CREATE INDEX IX_ZoneCap_Cap ON ZoneCap (Cap);
 CREATE INDEX IX_Clienti_NominativoVisualizzato ON Clienti (NominativoVisualizzato);
+CREATE INDEX IX_Clienti_NonEliminabile_NominativoVisualizzato ON Clienti (NonEliminabile, NominativoVisualizzato);
 CREATE INDEX IX_Clienti_Codice ON Clienti (Codice);
 CREATE INDEX IX_Clienti_Categoria_ID ON Clienti (Categoria_ID);
 CREATE INDEX IX_Fornitor_Fornitore ON Fornitor (Fornitore);

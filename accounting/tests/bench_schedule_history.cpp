@@ -15,11 +15,19 @@
 // longest_ms: the longest the window was held by one step of the job.
 #include "accounting/PaymentSchedule.h"
 #include "accounting/PaymentScheduleList.h"
+#include "accounting/CashBook.h"
+#include "accounting/CashBookEntry.h"
+#include "accounting/InstalmentRecord.h"
 #include "core/DataModule.h"
+#include "core/ProgramState.h"
+#include "masterdata/ConnectionRefresh.h"
+#include "platform/forms/LookupComboBox.h"
+#include "platform/forms/testkit/TestKit.h"
 #include "platform/archive/Archive.h"
 #include "testsupport/archive/OfficeHistory.h"
 #include "testsupport/benchmark/BenchmarkSetup.h"
 #include "testsupport/benchmark/BesideBareTwin.h"
+#include "testsupport/benchmark/WindowOpenHistory.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -64,6 +72,7 @@ struct Office {
 
 testsupport::OfficeHistory& officeArchive(int years) {
   if (years == 5) return testsupport::BenchmarkSetup<Office<5>>().archive;
+  if (years == 20) return testsupport::BenchmarkSetup<Office<20>>().archive;
   return testsupport::BenchmarkSetup<Office<10>>().archive;
 }
 
@@ -172,6 +181,108 @@ void scheduleCases(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 }
 BENCHMARK(BM_ScheduleOpened)->Apply(scheduleCases);
+
+// The same opens at ten years and at twenty, each the window's first open
+// after a start (the window made then) and a later one; the view (0 the
+// suppliers' payments, 1 the customers').
+void openCases(benchmark::internal::Benchmark* b) {
+  for (int view : {0, 1})
+    for (int first : {1, 0})
+      for (int years : {10, 20}) b->Args({years, view, first});
+  b->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+}
+
+// The shared lists as a start leaves them, no window shown; before a first
+// open every window made anew.
+void afterStart(const benchmark::State& state) {
+  testsupport::AfterAStart(state.range(2) != 0, scheduleOn(int(state.range(0))),
+                           [] { shell::RefreshConnection(*form_DB, core::ComputerName); });
+}
+
+// The list opened as the main window opens it after a start, beside the
+// bare read of every row of its view.
+void BM_ScheduleOpenedAfterStart(benchmark::State& state) {
+  const accounting::ScheduleView view = viewOf(state);
+  testsupport::OpenBesideBareRead(
+      state, scheduleOn(int(state.range(0))).path(), [&state] { afterStart(state); },
+      [view] { return testsupport::HeldUntilModalMs([view] { accounting::OpenScheduleView(view); }); },
+      accounting::ScheduleViewSql(view));
+}
+BENCHMARK(BM_ScheduleOpenedAfterStart)->Apply(openCases);
+
+// A record's open after a start, its list shown first (untimed), beside
+// the bare replay of the statements the open ran.
+void recordJob(benchmark::State& state, const std::function<void()>& before, const std::function<double()>& open) {
+  testsupport::OpenBesideBareTwin(state, scheduleOn(int(state.range(0))).path(), before, open, [&] { open(); });
+  frmScadenziario->hide();
+}
+
+// The instalment record opened from the list ("Avanti") on its first row.
+void BM_InstalmentRecordOpened(benchmark::State& state) {
+  const accounting::ScheduleView view = viewOf(state);
+  recordJob(state, [&state, view] {
+    afterStart(state);
+    shown(view);
+  }, [] { return testsupport::HeldUntilModalMs([] { frmScadenziario->spdAvantiClick(); }); });
+}
+BENCHMARK(BM_InstalmentRecordOpened)->Apply(openCases);
+
+// The instalment record's customer box dropped down, the record open on a
+// customer's instalment.
+void BM_InstalmentCustomerPicker(benchmark::State& state) {
+  recordJob(state, [&state] {
+    afterStart(state);
+    shown(accounting::ScheduleView::CustomerPayments);
+  }, [] {
+    return testsupport::HeldUntilModalMs([] { frmScadenziario->spdAvantiClick(); }, [](forms::Form&) {
+      // Dropped down, and the longest block of the window's thread once
+      // it is closed again (an open drop-down holds the event loop's
+      // timers back).
+      forms::DbLookupComboBox& box = *frmScadenziarioDettaglio->LookClienti;
+      QElapsedTimer clock;
+      clock.start();
+      box.showPopup();
+      QCoreApplication::processEvents();
+      const double dropped = double(clock.nsecsElapsed()) / 1e6;
+      box.hidePopup();
+      return std::max(dropped, testsupport::LongestBlockMs());
+    });
+  });
+}
+
+// The cash-book entry opened on the last movement of a customer (one
+// added to the office when it has none), after a start.
+void BM_CashBookEntryOpened(benchmark::State& state) {
+  int movement = 0;
+  recordJob(state, [&state, &movement] {
+    afterStart(state);
+    const auto customers = [] {
+      return archive::FirstValue(*form_DB->Connessione,
+                                 QStringLiteral("SELECT Max(Id) FROM finanzia WHERE Cliente_id > 0"), {})
+          .toInt();
+    };
+    movement = customers();
+    if (movement == 0) {
+      form_DB->Connessione->execute(
+          QStringLiteral("INSERT INTO finanzia (Data, Operazione, Entrata, Uscita, Cliente_id, Storico, Tipo) "
+                         "SELECT Date(), 'Incasso', 100, 0, Min(Id), false, 'A' FROM Clienti"));
+      movement = customers();
+    }
+  }, [&movement] {
+    return testsupport::HeldUntilModalMs(
+        [&movement] { accounting::OpenCashBookEntry(accounting::MovementByIdSql(movement), true); });
+  });
+}
+
+// A record's opens: the years, the view its list shows (1 the customers')
+// and whether it is the first after a start.
+void recordCases(benchmark::internal::Benchmark* b) {
+  for (int first : {1, 0})
+    for (int years : {10, 20}) b->Args({years, 1, first});
+  b->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+}
+BENCHMARK(BM_InstalmentCustomerPicker)->Apply(recordCases);
+BENCHMARK(BM_CashBookEntryOpened)->Apply(recordCases);
 BENCHMARK(BM_ScheduleScrolledToTheEnd)->Apply(scheduleCases);
 BENCHMARK(BM_ScheduleCounterpartSort)->Apply(scheduleCases);
 // Every title of the grid but the counterpart's, which the view's side

@@ -9,6 +9,7 @@
 #include "masterdata/Launcher.h"
 #include "platform/forms/testkit/GridCheck.h"
 #include "platform/forms/testkit/ScreenFit.h"
+#include "testsupport/archive/ObservedStatements.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -44,6 +45,18 @@ class CustomerListTest : public CustomerTest {
   int couriers = 0;
   TfrmClienti* list = nullptr;
 };
+
+// The customer list's rows, in its order, are read along an index of the
+// archive: every customer read with no sort of them all.
+TEST_F(CustomerListTest, TheListsRowsComeInTheOrderOfAnIndex) {
+  const QStringList plans = testsupport::QueryPlans(*form_DB->Connessione, archive_->path(), [] {
+    archive::Query list(form_DB->Connessione);
+    list.setSql(Tform_DB::DefaultSql(QStringLiteral("Table7")));
+    list.open();
+  });
+  ASSERT_FALSE(plans.isEmpty());
+  EXPECT_TRUE(plans.filter(QStringLiteral("TEMP B-TREE")).isEmpty()) << plans.join(u'\n').toStdString();
+}
 
 TEST_F(CustomerListTest, TheFilterJoinsTheBoxesInTheirOrderWhateverTheTypingOrder) {
   const QString expected = QStringLiteral("NominativoVisualizzato like 'D''Amico*' and Citta like 'Roma*' and "

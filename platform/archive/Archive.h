@@ -15,6 +15,7 @@
 #include <QVariantList>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <stdexcept>
 
@@ -349,6 +350,15 @@ class Query : public QObject {
   // close() and a new SQL text leave it closed again, told as well. The
   // connection must be open.
   void openOnFirstUse();
+  // Opened on first use and not read yet: nothing of its rows is known.
+  bool readPending() const;
+  // While it is (readPending), with no filter or sort set: the value of
+  // `resultField` in the first row of its statement whose `keyField` holds
+  // `key`, read by a statement of its own, the query left unread; a null
+  // value when no row holds it. Nothing (nullopt) when the query is read or
+  // has a filter or sort, whose rows only its reading tells.
+  std::optional<QVariant> lookupUnread(const QString& keyField, const QVariant& key,
+                                       const QString& resultField) const;
   void close();
   bool active() const;
   void setActive(bool on);

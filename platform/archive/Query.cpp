@@ -565,6 +565,25 @@ void Query::close() {
 
 bool Query::active() const { return d->active || d->openPending; }
 
+bool Query::readPending() const { return d->openPending; }
+
+std::optional<QVariant> Query::lookupUnread(const QString& keyField, const QVariant& key,
+                                            const QString& resultField) const {
+  if (!d->openPending || (d->filtered && !d->filterText.trimmed().isEmpty()) || !d->sortText.trimmed().isEmpty())
+    return std::nullopt;
+  const QString text = d->sql.join(u'\n');
+  // The TOP of a statement chooses its rows among all of them.
+  if (sql::translate(text).topRows > 0) return std::nullopt;
+  if (key.isNull() || !key.isValid()) return QVariant();
+  d->requireConnection();
+  const auto bracketed = [](const QString& name) { return u'[' + name.trimmed() + u']'; };
+  RowReader row(*d->connection,
+                QStringLiteral("SELECT %1 FROM (%2) WHERE %3 = ?")
+                    .arg(bracketed(resultField), text, bracketed(keyField)),
+                d->parameters + QVariantList{key});
+  return row.next() ? row.value(0) : QVariant();
+}
+
 void Query::openOnFirstUse() {
   if (d->active) return;
   d->requireConnection();

@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -51,6 +52,11 @@ archive::Query* ListFieldModel::query() const {
 void ListFieldModel::reload() {
   beginResetModel();
   archive::Query* q = query();
+  ++reloads_;
+  showingKey_ = false;
+  shownKey_ = QVariant();
+  shownText_.clear();
+  if (q != nullptr && q->readPending()) q = nullptr;
   keyIndex_ = q != nullptr ? q->fieldIndex(keyField_) : -1;
   listIndex_ = q != nullptr ? q->fieldIndex(listField_) : -1;
   rows_ = q != nullptr && keyIndex_ >= 0 && listIndex_ >= 0 ? q->recordCount() : 0;
@@ -61,9 +67,56 @@ void ListFieldModel::reload() {
   endResetModel();
 }
 
+bool ListFieldModel::pending() const {
+  archive::Query* q = query();
+  return q != nullptr && q->readPending();
+}
+
+void ListFieldModel::readList() {
+  if (!pending()) return;
+  // Its reading tells the list's data sources, this model among them; with
+  // their notices held back (controls disabled) the model reloads here.
+  const quint64 before = reloads_;
+  query()->recordCount();
+  if (reloads_ == before) reload();
+}
+
+bool ListFieldModel::showKey(const QVariant& key) {
+  if (!pending()) return false;
+  archive::Query* q = query();
+  if (showingKey_ && !isNone(key) && keyText(shownKey_) == keyText(key)) return true;
+  QString text;
+  if (!isNone(key)) {
+    if (q->hasDisplayTextHandler(listField_)) return false;
+    const std::optional<QVariant> value = q->lookupUnread(keyField_, key, listField_);
+    if (!value || (!value->isNull() && value->typeId() != QMetaType::QString)) return false;
+    if (value->isNull()) {
+      if (!showingKey_) return true;
+    } else {
+      text = value->toString();
+    }
+  } else if (!showingKey_) {
+    return true;
+  }
+  beginResetModel();
+  showingKey_ = !text.isNull();
+  shownKey_ = showingKey_ ? key : QVariant();
+  shownText_ = text;
+  rows_ = showingKey_ ? 1 : 0;
+  typedByKey_ = false;
+  indexed_ = false;
+  rowByKey_.clear();
+  endResetModel();
+  return true;
+}
+
 int ListFieldModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
 
 QVariant ListFieldModel::data(const QModelIndex& index, int role) const {
+  if (showingKey_) {
+    if (!index.isValid() || index.row() != 0) return {};
+    return role == Qt::DisplayRole || role == Qt::EditRole ? QVariant(shownText_) : QVariant();
+  }
   archive::Query* q = query();
   if (q == nullptr || !index.isValid() || index.row() >= rows_) return {};
   if (role == Qt::DisplayRole || role == Qt::EditRole) return shownText(*q, index.row(), listIndex_);
@@ -74,6 +127,7 @@ QVariant ListFieldModel::data(const QModelIndex& index, int role) const {
 QString ListFieldModel::keyText(const QVariant& key) { return key.toString(); }
 
 QVariant ListFieldModel::keyAt(int row) const {
+  if (showingKey_) return row == 0 ? shownKey_ : QVariant();
   archive::Query* q = query();
   if (q == nullptr || row < 0 || row >= rows_) return {};
   return q->valueAt(row, keyIndex_);
@@ -82,6 +136,7 @@ QVariant ListFieldModel::keyAt(int row) const {
 int ListFieldModel::rowOfKey(const QVariant& key) const {
   archive::Query* q = query();
   if (q == nullptr || isNone(key)) return -1;
+  if (showingKey_) return keyText(shownKey_) == keyText(key) ? 0 : -1;
   if (!indexed_) {
     rowByKey_.clear();
     rowByKey_.reserve(rows_);
@@ -157,7 +212,7 @@ void DbLookupComboBox::listChanged() {
 }
 
 QSize DbLookupComboBox::sizeHint() const {
-  if (!measured_) {
+  if (!measured_ && !model_->pending()) {
     // Measured when the layout asks, once after each change of the list.
     longestWidth_ = qMax(longestWidth_, widthForLongestValue(*this));
     measured_ = true;
@@ -240,7 +295,18 @@ void DbLookupComboBox::keyPressEvent(QKeyEvent* event) {
   }
   ++keysHandled_;
   const auto done = qScopeGuard([this] { --keysHandled_; });
+  guarded([this] { model_->readList(); });
   QComboBox::keyPressEvent(event);
+}
+
+void DbLookupComboBox::showPopup() {
+  guarded([this] { model_->readList(); });
+  QComboBox::showPopup();
+}
+
+void DbLookupComboBox::wheelEvent(QWheelEvent* event) {
+  guarded([this] { model_->readList(); });
+  QComboBox::wheelEvent(event);
 }
 
 void DbLookupComboBox::valueSet() {
@@ -250,6 +316,9 @@ void DbLookupComboBox::valueSet() {
 
 void DbLookupComboBox::refresh() {
   const QVariant key = keyValue();
+  // While the list is unread, a value shows its row read by its key alone,
+  // else the list is read for it.
+  if (model_->pending() && !model_->showKey(key)) model_->readList();
   if (model_->rowHasKey(currentIndex(), key)) return;
   // A row without a key, chosen, while the value is still none.
   const int row = chosenRow_ >= 0 && isNone(key) ? chosenRow_ : model_->rowOfKey(key);

@@ -33,6 +33,17 @@ class ListFieldModel : public QAbstractListModel {
   bool rowHasKey(int row, const QVariant& key) const;
   QVariant keyAt(int row) const;
   archive::Query* query() const;
+  // The list's query opened on first use and not read yet: the model holds
+  // no row (but the one of showKey), and reads none until readList().
+  bool pending() const;
+  // The list's rows read when they are pending, the model reset on them.
+  void readList();
+  // While the list is pending: the row of `key` alone as the model's one
+  // row, its text read by the key (archive::Query::lookupUnread), or no row
+  // for none or a key no row holds; false, with nothing changed, where only
+  // the list's reading tells the row's text (a filter or sort set on it, a
+  // text shown by a handler or a value that is no text).
+  bool showKey(const QVariant& key);
   const QString& keyField() const { return keyField_; }
   const QString& listField() const { return listField_; }
 
@@ -46,6 +57,11 @@ class ListFieldModel : public QAbstractListModel {
   int listIndex_ = -1;
   int rows_ = 0;
   bool typedByKey_ = false;
+  quint64 reloads_ = 0;
+  // The one row shown while the list is pending (showKey).
+  bool showingKey_ = false;
+  QVariant shownKey_;
+  QString shownText_;
   mutable bool indexed_ = false;
   mutable QHash<QString, int> rowByKey_;
 };
@@ -58,7 +74,10 @@ int widthForLongestValue(const QComboBox& box, QString* longest = nullptr);
 
 // A lookup box asks for the width of the longest value its list has offered
 // (it never asks for less when the list narrows); its minimum stays a dozen
-// letters, so that a window short of room still lays it out.
+// letters, so that a window short of room still lays it out. A list opened
+// on first use and not read yet is read when the box needs its rows (a
+// value to show, its drop-down, a key typed or the wheel), not when the box
+// is made or laid out: until then it has offered none.
 class DbLookupComboBox : public QComboBox {
   Q_OBJECT
  public:
@@ -90,6 +109,7 @@ class DbLookupComboBox : public QComboBox {
   bool choosingByKey() const;
 
   QSize sizeHint() const override;
+  void showPopup() override;
 
  signals:
   void click();       // after a choice, with the list cursor on the row chosen
@@ -98,6 +118,7 @@ class DbLookupComboBox : public QComboBox {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
   void changeEvent(QEvent* event) override;
 
  private:

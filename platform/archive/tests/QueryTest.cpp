@@ -9,6 +9,7 @@
 #include <functional>
 #include <future>
 #include <limits>
+#include <optional>
 #include <sqlite3.h>
 
 
@@ -809,6 +810,50 @@ TEST_F(QueryTest, AQueryOpenedOnFirstUseReadsOnlyWhenItsRowsAreNeeded) {
   EXPECT_EQ(moved.fieldByName(QStringLiteral("Nome")).asString(), QStringLiteral("Verdi"));
   db->close();
   EXPECT_THROW(moved.openOnFirstUse(), ArchiveError);
+}
+
+// A query opened on first use tells a row's value by its key with a
+// statement of its own and stays unread; a key no row holds gives a null
+// value; the statement's own parameters come first. Where only its reading
+// tells its rows (a filter or sort set, a TOP, the query read) it tells
+// nothing.
+TEST_F(QueryTest, AQueryNotReadYetTellsARowsValueByItsKey) {
+  struct Case {
+    const char* what;
+    const char* sql;
+    QString filter;
+    QString sort;
+    bool read;
+    int key;
+    std::optional<QVariant> expected;
+  };
+  const std::vector<Case> cases{
+      {"a key", "select * from Clienti order by Nome", {}, {}, false, 2, QVariant(QStringLiteral("Bianchi"))},
+      {"a key no row holds", "select * from Clienti", {}, {}, false, 99, QVariant()},
+      {"a key its parameter leaves out", "select * from Clienti where Id > ?", {}, {}, false, 1, QVariant()},
+      {"a key its parameter keeps", "select * from Clienti where Id > ?", {}, {}, false, 3,
+       QVariant(QStringLiteral("Verdi"))},
+      {"a filter set", "select * from Clienti", QStringLiteral("Annullato = false"), {}, false, 2, std::nullopt},
+      {"a sort set", "select * from Clienti", {}, QStringLiteral("Nome"), false, 2, std::nullopt},
+      {"a TOP", "select top 2 * from Clienti order by Nome", {}, {}, false, 2, std::nullopt},
+      {"read already", "select * from Clienti", {}, {}, true, 2, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Query lazy(db.get());
+    lazy.setSql(QString::fromLatin1(c.sql));
+    if (lazy.sqlText().contains(u'?')) lazy.addParameter(1);
+    lazy.setFilter(c.filter);
+    lazy.setSort(c.sort);
+    lazy.openOnFirstUse();
+    if (c.read) lazy.recordCount();
+    const std::optional<QVariant> value = lazy.lookupUnread(QStringLiteral("Id"), c.key, QStringLiteral("Nome"));
+    ASSERT_EQ(value.has_value(), c.expected.has_value());
+    if (value) {
+      EXPECT_EQ(*value, *c.expected);
+    }
+    EXPECT_EQ(lazy.readPending(), !c.read);
+  }
 }
 
 }  // namespace

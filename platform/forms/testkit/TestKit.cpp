@@ -247,8 +247,20 @@ QString Driver::text(const QString& name) const {
   return {};
 }
 
+namespace {
+
+// A user's choice is made from the box's drop-down: a lookup's list not read
+// yet is read as its drop-down reads it (the focus left where it is).
+void dropDown(QComboBox* box) {
+  if (qobject_cast<DbLookupComboBox*>(box) == nullptr) return;
+  if (auto* list = qobject_cast<ListFieldModel*>(box->model())) list->readList();
+}
+
+}  // namespace
+
 bool Driver::choose(const QString& name, int row) {
   auto* box = find<QComboBox>(name);
+  if (box != nullptr) dropDown(box);
   if (box == nullptr || row < 0 || row >= box->count()) return false;
   focus(name);
   box->setCurrentIndex(row);
@@ -260,6 +272,7 @@ bool Driver::choose(const QString& name, int row) {
 bool Driver::choose(const QString& name, const QString& text) {
   auto* box = find<QComboBox>(name);
   if (box == nullptr) return false;
+  dropDown(box);
   return choose(name, box->findText(text, Qt::MatchExactly));
 }
 

@@ -7,6 +7,9 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
+#include <functional>
+#include <vector>
 
 using forms::testkit::Driver;
 
@@ -271,6 +274,91 @@ TEST_F(FormsTest, ARowWithoutAKeyChosenStaysShownWhileTheValueIsNone) {
   EXPECT_EQ(bound->text(), QString());
   d.TableConti.first();
   EXPECT_EQ(bound->text(), QString());  // what the row holds: none
+}
+
+// A lookup over a list opened on first use (a data module's list after a
+// start) reads it only when the box needs its rows: made, shown and laid
+// out it reads nothing; a value shows its row read by its key alone (none
+// for a key no row holds), but the list is read for it when a filter is set
+// on it; its drop-down, a key typed or the wheel read it, and it then shows
+// the value's row and offers every row. So too when the list is opened on
+// first use after the box was made.
+TEST_F(FormsTest, ALookupReadsAListOpenedOnFirstUseOnlyWhenItNeedsItsRows) {
+  SampleData& d = sampleData();
+  using Use = std::function<void(forms::DbLookupComboBox&)>;
+  const Use dropDown = [](forms::DbLookupComboBox& box) {
+    box.showPopup();
+    box.hidePopup();
+  };
+  struct Case {
+    const char* what;
+    QString filter;  // set on the list before it is read
+    std::vector<Use> uses;
+    bool read;       // the list read afterwards
+    int rows;        // the box's rows then
+    QString shown;
+  };
+  const Use milano = [](forms::DbLookupComboBox& box) { box.setKeyValue(2); };
+  const std::vector<Case> cases{
+      {"a value to show", {}, {milano}, false, 1, QStringLiteral("Milano")},
+      {"a key no row holds", {}, {[](forms::DbLookupComboBox& box) { box.setKeyValue(99); }}, false, 0, QString()},
+      {"a value, then none", {}, {milano, [](forms::DbLookupComboBox& box) { box.setKeyValue({}); }}, false, 0,
+       QString()},
+      {"a value of a filtered list", QStringLiteral("Provincia <> 'RM'"), {milano}, true, 4, QStringLiteral("Milano")},
+      {"a value, then the drop-down", {}, {milano, dropDown}, true, 5, QStringLiteral("Milano")},
+      {"the drop-down", {}, {dropDown}, true, 5, QString()},
+      {"a key typed", {}, {[](forms::DbLookupComboBox& box) { QTest::keyClick(&box, Qt::Key_R); }}, true, 5,
+       QStringLiteral("Roma")},
+      {"the wheel",
+       {},
+       {[](forms::DbLookupComboBox& box) {
+         const QPointF at(box.rect().center());
+         QWheelEvent wheel(at, box.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                           Qt::NoScrollPhase, false);
+         QApplication::sendEvent(&box, &wheel);
+       }},
+       true,
+       5,
+       QStringLiteral("Ancona")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    d.TableComuni.close();
+    d.TableComuni.setFilter(c.filter);
+    d.TableComuni.openOnFirstUse();
+    QWidget window;
+    auto* box = new forms::DbLookupComboBox(&window);
+    box->setListSource(&d.SourceComuni, QStringLiteral("Id"), QStringLiteral("Comune"));
+    window.show();
+    QApplication::processEvents();
+    box->sizeHint();
+    box->setKeyValue({});
+    EXPECT_TRUE(d.TableComuni.readPending());
+    EXPECT_EQ(box->count(), 0);
+    box->setFocus();
+    for (const Use& use : c.uses) use(*box);
+    EXPECT_EQ(d.TableComuni.readPending(), !c.read);
+    EXPECT_EQ(box->count(), c.rows);
+    EXPECT_EQ(box->text(), c.shown);
+    EXPECT_EQ(box->currentText(), c.shown);
+  }
+  d.TableComuni.setFilter(QString());
+
+  // A box made while its list was closed, the list then opened on first
+  // use (as a connection's refresh leaves it): the same.
+  d.TableComuni.close();
+  QWidget window;
+  auto* box = new forms::DbLookupComboBox(&window);
+  box->setListSource(&d.SourceComuni, QStringLiteral("Id"), QStringLiteral("Comune"));
+  window.show();
+  d.TableComuni.openOnFirstUse();
+  milano(*box);
+  EXPECT_TRUE(d.TableComuni.readPending());
+  EXPECT_EQ(box->text(), QStringLiteral("Milano"));
+  dropDown(*box);
+  EXPECT_FALSE(d.TableComuni.readPending());
+  EXPECT_EQ(box->count(), 5);
+  EXPECT_EQ(box->text(), QStringLiteral("Milano"));
 }
 
 }  // namespace
