@@ -457,27 +457,6 @@ void addDatedRows(Connection& db, const QStringList& dates) {
   db.commit();
 }
 
-// The steps of the engine's plans of `statements` on the archive file.
-QStringList plansOf(const QString& archivePath, const std::vector<StatementRun>& statements) {
-  sqlite3* bare = nullptr;
-  sqlite3_open_v2(archivePath.toUtf8().constData(), &bare, SQLITE_OPEN_READONLY, nullptr);
-  sql::installFunctions(bare);
-  QStringList steps;
-  for (const StatementRun& run : statements) {
-    sqlite3_stmt* stmt = nullptr;
-    const QByteArray text = "EXPLAIN QUERY PLAN " + run.text.toUtf8();
-    if (sqlite3_prepare_v2(bare, text.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
-      steps << QStringLiteral("not planned: ") + QString::fromUtf8(sqlite3_errmsg(bare));
-      continue;
-    }
-    while (sqlite3_step(stmt) == SQLITE_ROW)
-      steps << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 3)));
-    sqlite3_finalize(stmt);
-  }
-  sqlite3_close(bare);
-  return steps;
-}
-
 }  // namespace
 
 // A paged query over a range of an indexed date, read by pages with its
@@ -549,7 +528,7 @@ TEST_F(PagedQueryTest, AKeysRangeReadsTheFirstPageFromTheLowestKeyInKeyOrder) {
     db->setStatementObserver([&](const StatementRun& run) { ran.push_back(run); });
     paged.open();
     db->setStatementObserver({});
-    const QStringList plans = plansOf(archivePath, ran);
+    const QStringList plans = archivetest::plansOf(archivePath, ran);
     EXPECT_EQ(plans.filter(QStringLiteral("TEMP B-TREE")).isEmpty(), c.walked) << plans.join(u'\n').toStdString();
     EXPECT_TRUE(plans.filter(QStringLiteral("not planned")).isEmpty()) << plans.join(u'\n').toStdString();
     // The table read whole once at most: by the keys read in their order.

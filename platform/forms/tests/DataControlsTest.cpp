@@ -80,9 +80,13 @@ TEST_F(FormsTest, ControlsShowTheirListsAgainOnceTheyAreOpenedOnFirstUse) {
   EXPECT_EQ(box->count(), 0);
   EXPECT_EQ(form.DBText1->text(), QString());
   for (archive::Query* list : {&towns, &accounts}) list->openOnFirstUse();
-  EXPECT_EQ(box->count(), townCount);
   EXPECT_EQ(box->text(), QStringLiteral("Milano"));
   EXPECT_EQ(form.DBText1->text(), account);
+  // Its drop-down offers every row again.
+  box->showPopup();
+  box->hidePopup();
+  EXPECT_EQ(box->count(), townCount);
+  EXPECT_EQ(box->text(), QStringLiteral("Milano"));
 
   for (archive::Query* list : {&towns, &accounts}) {
     list->close();
